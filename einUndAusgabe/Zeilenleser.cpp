@@ -1,0 +1,52 @@
+#include "einUndAusgabe/Zeilenleser.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace einUndAusgabe {
+
+Zeilenleser::Zeilenleser(Quelle q) : quelle(std::move(q)) {}
+
+std::string Zeilenleser::Zeile()
+{
+    // The line starts at the front of the buffer, so the room it may fill is counted from there.
+    std::copy(puffer.begin() + static_cast<std::ptrdiff_t>(anfang),
+              puffer.begin() + static_cast<std::ptrdiff_t>(ende), puffer.begin());
+    ende -= anfang;
+    anfang = 0;
+
+    const auto ohneCr = [this](std::size_t laenge) {
+        if (laenge > 0 && puffer[laenge - 1] == '\r') {
+            --laenge;
+        }
+        return std::string(puffer.data(), laenge);
+    };
+
+    std::size_t geprueft = 0;
+    std::size_t raum = ersterRaum;
+    for (;;) {
+        const auto* const zeilenende = std::find(puffer.data() + geprueft, puffer.data() + ende, '\n');
+        if (zeilenende != puffer.data() + ende) {
+            const auto laenge = static_cast<std::size_t>(zeilenende - puffer.data());
+            anfang = laenge + 1;
+            return ohneCr(laenge);
+        }
+        geprueft = ende;
+        if (ende == groessterRaum) {
+            ende = 0;
+            return {};
+        }
+        while (raum <= ende) {
+            raum *= 2;
+        }
+        const auto angekommen = quelle(std::span(puffer.data() + ende, raum - ende));
+        if (angekommen <= 0) {
+            auto rest = ohneCr(ende);
+            ende = 0;
+            return rest;
+        }
+        ende += static_cast<std::size_t>(angekommen);
+    }
+}
+
+}  // namespace einUndAusgabe
