@@ -35,6 +35,11 @@ struct Zahl {
     std::int64_t wert;
 };
 
+void PrintTo(const Zahl& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
 class LeseInteger : public testing::TestWithParam<Zahl> {};
 
 TEST_P(LeseInteger, GibtDenWertOderMinusEins)

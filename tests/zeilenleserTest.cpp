@@ -38,6 +38,11 @@ std::vector<std::string> lies(std::vector<std::optional<std::string>> stuecke, s
     return zeilen;
 }
 
+void PrintTo(const Fall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
 class Zeilenende : public testing::TestWithParam<Fall> {};
 
 TEST_P(Zeilenende, GibtDieZeilenInDieserFolge)

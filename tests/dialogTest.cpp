@@ -1,0 +1,146 @@
+// The whole program on real pipes: what a user gets for each kind of answer, and what happens when
+// standard input or output is not what a dialogue expects.
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "Programm.hpp"
+
+namespace {
+
+const std::string fragen = "Laenge der ersten Seite: Laenge der zweiten Seite: Laenge der dritten Seite: ";
+const std::string hinweis =
+    "\nDamit sich dieses Fenster nicht sofort schliesst"
+    "\nmuss anders als bei Ihrem Java-Programm die "
+    "\n<Return>-Taste zum Beenden und Schliessen des Fensters"
+    "\ngedrueckt werden.\n";
+
+const std::string positiv = "Alle Seitenlaengen muessen positiv sein!\n";
+const std::string nichtKonstruierbar = "Dreieck nicht konstruierbar!\n";
+const std::string gleichschenklig = "ist gleichschenklig\n";
+const std::string gleichseitig = "ist gleichschenklig\nist gleichseitig\n";
+const std::string rechtwinklig = "ist rechtwinklig\n";
+const std::string normal = "normales Dreieck\n";
+
+void endetMitNull(const Lauf& lauf)
+{
+    ASSERT_TRUE(WIFEXITED(lauf.status)) << "ended by signal " << WTERMSIG(lauf.status);
+    EXPECT_EQ(WEXITSTATUS(lauf.status), 0);
+}
+
+struct Fall {
+    const char* name;
+    std::string eingabe;
+    std::string urteil;
+};
+
+void PrintTo(const Fall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
+class Dialog : public testing::TestWithParam<Fall> {};
+
+TEST_P(Dialog, FragtDreimalUrteiltUndSchliesst)
+{
+    const auto lauf = starte(GetParam().eingabe);
+    EXPECT_EQ(lauf.ausgabe, fragen + GetParam().urteil + hinweis);
+    endetMitNull(lauf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urteile, Dialog,
+    testing::Values(
+        Fall{"rechtwinklig345", "3\n4\n5\n\n", rechtwinklig},
+        Fall{"rechtwinklig534", "5\n3\n4\n\n", rechtwinklig},
+        Fall{"rechtwinklig453", "4\n5\n3\n\n", rechtwinklig},
+        Fall{"rechtwinkligMitQuadratenUeber2hoch62", "1288490187\n1717986916\n2147483645\n\n", rechtwinklig},
+        Fall{"normal234", "2\n3\n4\n\n", normal},
+        Fall{"gleichschenklig223", "2\n2\n3\n\n", gleichschenklig},
+        Fall{"gleichschenklig323", "3\n2\n3\n\n", gleichschenklig},
+        Fall{"gleichschenklig332", "3\n3\n2\n\n", gleichschenklig},
+        Fall{"gleichschenkligSummeUeber32Bit", "2147483647\n2147483647\n2147483646\n\n", gleichschenklig},
+        Fall{"gleichseitig222", "2\n2\n2\n\n", gleichseitig},
+        Fall{"gleichseitigGroesste", "2147483647\n2147483647\n2147483647\n\n", gleichseitig},
+        Fall{"entartet123", "1\n2\n3\n\n", nichtKonstruierbar},
+        Fall{"entartet312", "3\n1\n2\n\n", nichtKonstruierbar},
+        Fall{"entartet231", "2\n3\n1\n\n", nichtKonstruierbar},
+        Fall{"nichtKonstruierbarVorGleichschenklig115", "1\n1\n5\n\n", nichtKonstruierbar},
+        Fall{"nichtKonstruierbarGroesste", "1\n1\n2147483647\n\n", nichtKonstruierbar},
+        Fall{"null045", "0\n4\n5\n\n", positiv},
+        Fall{"negativ3m45", "3\n-4\n5\n\n", positiv},
+        Fall{"null000", "0\n0\n0\n\n", positiv},
+        Fall{"kleinste", "-2147483648\n4\n5\n\n", positiv},
+        Fall{"buchstaben", "abc\n4\n5\n\n", positiv},
+        Fall{"leereAntwort", "3\n\n5\n\n", positiv},
+        Fall{"komma", "3\n4\n3.5\n\n", positiv},
+        Fall{"zuGross", "2147483648\n4\n5\n\n", positiv},
+        Fall{"vorzeichenUndNullen", "+3\n04\n5\n\n", rechtwinklig},
+        Fall{"crLf", "3\r\n4\r\n5\r\n\r\n", rechtwinklig},
+        Fall{"binaer", std::string("\0\xff\n4\n5\n\n", 8), positiv},
+        Fall{"ohneLetztesReturn", "3\n4\n5\n", rechtwinklig},
+        Fall{"letzteAntwortOhneLf", "3\n4\n5", rechtwinklig},
+        Fall{"leereEingabe", "", positiv},
+        Fall{"laengsteZeileGanz", std::string(65534, '0') + "3\n4\n5\n\n", rechtwinklig},
+        Fall{"zuLangeZeileLeer", std::string(65535, '0') + "3\n4\n5\n\n", positiv}),
+    [](const testing::TestParamInfo<Fall>& fall) { return std::string(fall.param.name); });
+
+TEST(Dialog, NimmtDieAntwortenAlsEinenBlock)
+{
+    // All four lines are in the pipe before the program reads.
+    const auto lauf = starte("3\n4\n5\n\n");
+    EXPECT_EQ(lauf.ausgabe, fragen + rechtwinklig + hinweis);
+}
+
+TEST(Ausgabe, GeschlossenEndetMitNull)
+{
+    endetMitNull(starte("3\n4\n5\n\n", Eingang::Rohr, Ausgang::Geschlossen));
+}
+
+TEST(Ausgabe, OhneLeserEndetMitNull)
+{
+    endetMitNull(starte("3\n4\n5\n\n", Eingang::Rohr, Ausgang::OhneLeser));
+}
+
+TEST(Ausgabe, VollesGeraetEndetMitNull)
+{
+    endetMitNull(starte("3\n4\n5\n\n", Eingang::Rohr, Ausgang::Voll));
+}
+
+TEST(Eingabe, GeschlossenGibtDenGanzenDialog)
+{
+    const auto lauf = starte("", Eingang::Geschlossen);
+    EXPECT_EQ(lauf.ausgabe, fragen + positiv + hinweis);
+    endetMitNull(lauf);
+}
+
+TEST(Eingabe, LeerGibtDenGanzenDialog)
+{
+    const auto lauf = starte("", Eingang::Leer);
+    EXPECT_EQ(lauf.ausgabe, fragen + positiv + hinweis);
+    endetMitNull(lauf);
+}
+
+TEST(Eingabe, EndloseZeileWirdNurSoweitGelesenWieNoetig)
+{
+    const auto lauf = starte("", Eingang::Endlos);
+    EXPECT_EQ(lauf.ausgabe, fragen + positiv + hinweis);
+    endetMitNull(lauf);
+    // Four lines of at most 64 KiB each, plus what the pipe holds.
+    EXPECT_LT(lauf.angeboten, 1U << 20);
+}
+
+}  // namespace
+
+// dialogTest [test options] PROGRAM [ARGUMENTS...]
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    std::signal(SIGPIPE, SIG_IGN);
+    programm().assign(argv + 1, argv + argc);
+    return RUN_ALL_TESTS();
+}
