@@ -16,10 +16,11 @@ std::string Zeilenleser::Zeile()
     anfang = 0;
 
     const auto ohneCr = [this](std::size_t laenge) {
-        if (laenge > 0 && puffer[laenge - 1] == '\r') {
-            --laenge;
+        std::string zeile(puffer.data(), laenge);
+        if (zeile.ends_with('\r')) {
+            zeile.pop_back();
         }
-        return std::string(puffer.data(), laenge);
+        return zeile;
     };
 
     std::size_t geprueft = 0;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -19,6 +20,18 @@ std::vector<std::string>& programm()
     return befehl;
 }
 
+void ausfuehren()
+{
+    std::vector<char*> argv;
+    argv.reserve(programm().size() + 1);
+    for (auto& teil : programm()) {
+        argv.push_back(teil.data());
+    }
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
 namespace {
 
 // A pipe's capacity on Linux; input up to this size is in the pipe before the program starts, so the
@@ -29,7 +42,7 @@ constexpr auto frist = std::chrono::seconds(60);
 [[noreturn]] void kind(int ein, int aus, Eingang eingang, Ausgang ausgang)
 {
     // The test runner ignores SIGPIPE; the program must start with the default and decide for itself.
-    std::signal(SIGPIPE, SIG_DFL);
+    static_cast<void>(std::signal(SIGPIPE, SIG_DFL));
     switch (eingang) {
     case Eingang::Geschlossen: close(STDIN_FILENO); break;
     case Eingang::Leer: dup2(open("/dev/null", O_RDONLY), STDIN_FILENO); break;
@@ -40,13 +53,7 @@ constexpr auto frist = std::chrono::seconds(60);
     case Ausgang::Voll: dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO); break;
     default: dup2(aus, STDOUT_FILENO); break;
     }
-    std::vector<char*> argv;
-    for (auto& teil : programm()) {
-        argv.push_back(teil.data());
-    }
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
+    ausfuehren();
 }
 
 }  // namespace
@@ -56,9 +63,9 @@ Lauf starte(const std::string& eingabe, Eingang eingang, Ausgang ausgang)
     if (programm().empty()) {
         throw std::runtime_error("no program to test: give its command line after the test options");
     }
-    int ein[2];
-    int aus[2];
-    if (pipe2(ein, O_CLOEXEC) != 0 || pipe2(aus, O_CLOEXEC) != 0) {
+    std::array<int, 2> ein{};
+    std::array<int, 2> aus{};
+    if (pipe2(ein.data(), O_CLOEXEC) != 0 || pipe2(aus.data(), O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe2 failed");
     }
     Lauf lauf;
@@ -93,13 +100,13 @@ Lauf starte(const std::string& eingabe, Eingang eingang, Ausgang ausgang)
     const std::string endlos(rohrGroesse, 'x');
     const auto ende = std::chrono::steady_clock::now() + frist;
     const auto rest = [&] {
-        return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    ende - std::chrono::steady_clock::now())
-                                    .count());
+        return static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(ende - std::chrono::steady_clock::now())
+                .count());
     };
     while (schreiben >= 0 || lesen >= 0) {
-        pollfd fds[2] = {{schreiben, POLLOUT, 0}, {lesen, POLLIN, 0}};
-        if (rest() <= 0 || poll(fds, 2, rest()) == 0) {
+        std::array<pollfd, 2> fds{{{schreiben, POLLOUT, 0}, {lesen, POLLIN, 0}}};
+        if (rest() <= 0 || poll(fds.data(), fds.size(), rest()) == 0) {
             kill(pid, SIGKILL);
             ADD_FAILURE() << "the program did not end within a minute";
             break;
@@ -117,10 +124,10 @@ Lauf starte(const std::string& eingabe, Eingang eingang, Ausgang ausgang)
             }
         }
         if (fds[1].revents != 0) {
-            char puffer[4096];
-            const auto n = read(lesen, puffer, sizeof puffer);
+            std::array<char, 4096> puffer{};
+            const auto n = read(lesen, puffer.data(), puffer.size());
             if (n > 0) {
-                lauf.ausgabe.append(puffer, static_cast<std::size_t>(n));
+                lauf.ausgabe.append(puffer.data(), static_cast<std::size_t>(n));
             } else {
                 close(lesen);
                 lesen = -1;

@@ -24,12 +24,15 @@ enum class Ausgang {
 
 struct Lauf {
     std::string ausgabe;
-    int status = -1;               // as waitpid gives it
-    std::size_t angeboten = 0;     // bytes of input that the pipe took from the test
+    int status = -1;            // as waitpid gives it
+    std::size_t angeboten = 0;  // bytes of input that the pipe took from the test
 };
 
 // The command that starts the program under test.
 std::vector<std::string>& programm();
+
+// Replaces this process with the program under test.
+[[noreturn]] void ausfuehren();
 
 // Runs the program once; gives up after a minute.
 Lauf starte(const std::string& eingabe, Eingang eingang = Eingang::Rohr, Ausgang ausgang = Ausgang::Rohr);

@@ -13,11 +13,10 @@
 namespace {
 
 const std::string fragen = "Laenge der ersten Seite: Laenge der zweiten Seite: Laenge der dritten Seite: ";
-const std::string hinweis =
-    "\nDamit sich dieses Fenster nicht sofort schliesst"
-    "\nmuss anders als bei Ihrem Java-Programm die "
-    "\n<Return>-Taste zum Beenden und Schliessen des Fensters"
-    "\ngedrueckt werden.\n";
+const std::string hinweis = "\nDamit sich dieses Fenster nicht sofort schliesst"
+                            "\nmuss anders als bei Ihrem Java-Programm die "
+                            "\n<Return>-Taste zum Beenden und Schliessen des Fensters"
+                            "\ngedrueckt werden.\n";
 
 const std::string positiv = "Alle Seitenlaengen muessen positiv sein!\n";
 const std::string nichtKonstruierbar = "Dreieck nicht konstruierbar!\n";
@@ -59,8 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"rechtwinklig534", "5\n3\n4\n\n", rechtwinklig},
         Fall{"rechtwinklig453", "4\n5\n3\n\n", rechtwinklig},
         Fall{"rechtwinkligMitQuadratenUeber2hoch62", "1288490187\n1717986916\n2147483645\n\n", rechtwinklig},
-        Fall{"normal234", "2\n3\n4\n\n", normal},
-        Fall{"gleichschenklig223", "2\n2\n3\n\n", gleichschenklig},
+        Fall{"normal234", "2\n3\n4\n\n", normal}, Fall{"gleichschenklig223", "2\n2\n3\n\n", gleichschenklig},
         Fall{"gleichschenklig323", "3\n2\n3\n\n", gleichschenklig},
         Fall{"gleichschenklig332", "3\n3\n2\n\n", gleichschenklig},
         Fall{"gleichschenkligSummeUeber32Bit", "2147483647\n2147483647\n2147483646\n\n", gleichschenklig},
@@ -71,20 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
         Fall{"entartet231", "2\n3\n1\n\n", nichtKonstruierbar},
         Fall{"nichtKonstruierbarVorGleichschenklig115", "1\n1\n5\n\n", nichtKonstruierbar},
         Fall{"nichtKonstruierbarGroesste", "1\n1\n2147483647\n\n", nichtKonstruierbar},
-        Fall{"null045", "0\n4\n5\n\n", positiv},
-        Fall{"negativ3m45", "3\n-4\n5\n\n", positiv},
-        Fall{"null000", "0\n0\n0\n\n", positiv},
-        Fall{"kleinste", "-2147483648\n4\n5\n\n", positiv},
-        Fall{"buchstaben", "abc\n4\n5\n\n", positiv},
-        Fall{"leereAntwort", "3\n\n5\n\n", positiv},
-        Fall{"komma", "3\n4\n3.5\n\n", positiv},
-        Fall{"zuGross", "2147483648\n4\n5\n\n", positiv},
+        Fall{"null045", "0\n4\n5\n\n", positiv}, Fall{"negativ3m45", "3\n-4\n5\n\n", positiv},
+        Fall{"null000", "0\n0\n0\n\n", positiv}, Fall{"kleinste", "-2147483648\n4\n5\n\n", positiv},
+        Fall{"buchstaben", "abc\n4\n5\n\n", positiv}, Fall{"leereAntwort", "3\n\n5\n\n", positiv},
+        Fall{"komma", "3\n4\n3.5\n\n", positiv}, Fall{"zuGross", "2147483648\n4\n5\n\n", positiv},
         Fall{"vorzeichenUndNullen", "+3\n04\n5\n\n", rechtwinklig},
         Fall{"crLf", "3\r\n4\r\n5\r\n\r\n", rechtwinklig},
         Fall{"binaer", std::string("\0\xff\n4\n5\n\n", 8), positiv},
         Fall{"ohneLetztesReturn", "3\n4\n5\n", rechtwinklig},
-        Fall{"letzteAntwortOhneLf", "3\n4\n5", rechtwinklig},
-        Fall{"leereEingabe", "", positiv},
+        Fall{"letzteAntwortOhneLf", "3\n4\n5", rechtwinklig}, Fall{"leereEingabe", "", positiv},
         Fall{"laengsteZeileGanz", std::string(65534, '0') + "3\n4\n5\n\n", rechtwinklig},
         Fall{"zuLangeZeileLeer", std::string(65535, '0') + "3\n4\n5\n\n", positiv}),
     [](const testing::TestParamInfo<Fall>& fall) { return std::string(fall.param.name); });
@@ -140,7 +133,7 @@ TEST(Eingabe, EndloseZeileWirdNurSoweitGelesenWieNoetig)
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    std::signal(SIGPIPE, SIG_IGN);
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
     programm().assign(argv + 1, argv + argc);
     return RUN_ALL_TESTS();
 }

@@ -60,11 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
         Zahl{"leer", "", -1}, Zahl{"einsZuGross", "2147483648", -1}, Zahl{"einsZuKlein", "-2147483649", -1},
         Zahl{"weitZuGross", "99999999999999999999", -1}, Zahl{"blankInnen", "4 2", -1},
         Zahl{"blankDavor", " 42", -1}, Zahl{"blankDanach", "42 ", -1}, Zahl{"tabDanach", "42\t", -1},
-        Zahl{"zweiCr", "42\r\r", -1}, Zahl{"crDavor", "\r42", -1}, Zahl{"nulDanach", std::string("42\0", 3), -1},
-        Zahl{"trenner", "4_2", -1}, Zahl{"hex", "0x10", -1}, Zahl{"komma", "3.5", -1}, Zahl{"buchstaben", "abc", -1},
-        Zahl{"exponent", "1e3", -1}, Zahl{"nurPlus", "+", -1}, Zahl{"nurMinus", "-", -1},
-        Zahl{"plusMinus", "+-5", -1}, Zahl{"minusPlus", "-+5", -1}, Zahl{"zweiPlus", "++5", -1},
-        Zahl{"zweiMinus", "--5", -1}, Zahl{"minusEins", "-1", -1}, Zahl{"arabischIndischeZiffer", "\xd9\xa3", -1}),
+        Zahl{"zweiCr", "42\r\r", -1}, Zahl{"crDavor", "\r42", -1},
+        Zahl{"nulDanach", std::string("42\0", 3), -1}, Zahl{"trenner", "4_2", -1}, Zahl{"hex", "0x10", -1},
+        Zahl{"komma", "3.5", -1}, Zahl{"buchstaben", "abc", -1}, Zahl{"exponent", "1e3", -1},
+        Zahl{"nurPlus", "+", -1}, Zahl{"nurMinus", "-", -1}, Zahl{"plusMinus", "+-5", -1},
+        Zahl{"minusPlus", "-+5", -1}, Zahl{"zweiPlus", "++5", -1}, Zahl{"zweiMinus", "--5", -1},
+        Zahl{"minusEins", "-1", -1}, Zahl{"arabischIndischeZiffer", "\xd9\xa3", -1}),
     [](const testing::TestParamInfo<Zahl>& zahl) { return std::string(zahl.param.name); });
 
 TEST(Ausgeben, GibtJedenTextUnveraendertUndAufEinmalWeiter)

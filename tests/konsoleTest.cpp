@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -16,34 +17,28 @@
 #include <thread>
 #include <vector>
 
+#include "Programm.hpp"
+
 namespace {
 
-std::vector<std::string> programm;
-
-const std::string hinweis =
-    "\r\nDamit sich dieses Fenster nicht sofort schliesst"
-    "\r\nmuss anders als bei Ihrem Java-Programm die "
-    "\r\n<Return>-Taste zum Beenden und Schliessen des Fensters"
-    "\r\ngedrueckt werden.\r\n";
+const std::string hinweis = "\r\nDamit sich dieses Fenster nicht sofort schliesst"
+                            "\r\nmuss anders als bei Ihrem Java-Programm die "
+                            "\r\n<Return>-Taste zum Beenden und Schliessen des Fensters"
+                            "\r\ngedrueckt werden.\r\n";
 
 class Terminal {
 public:
-    Terminal()
+    Terminal() : pid(forkpty(&master, nullptr, nullptr, nullptr))
     {
-        pid = forkpty(&master, nullptr, nullptr, nullptr);
         if (pid == 0) {
-            std::vector<char*> argv;
-            for (auto& teil : programm) {
-                argv.push_back(teil.data());
-            }
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
+            ausfuehren();
         }
     }
 
     Terminal(const Terminal&) = delete;
+    Terminal(Terminal&&) = delete;
     Terminal& operator=(const Terminal&) = delete;
+    Terminal& operator=(Terminal&&) = delete;
 
     ~Terminal()
     {
@@ -62,13 +57,13 @@ public:
             pollfd fd{master, POLLIN, 0};
             const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
                 ende - std::chrono::steady_clock::now());
-            char puffer[4096];
+            std::array<char, 4096> puffer{};
             ssize_t n = 0;
             if (rest.count() <= 0 || poll(&fd, 1, static_cast<int>(rest.count())) <= 0 ||
-                (n = read(master, puffer, sizeof puffer)) <= 0) {
+                (n = read(master, puffer.data(), puffer.size())) <= 0) {
                 FAIL() << "screen does not end with \"" << text << "\":\n" << bildschirm;
             }
-            bildschirm.append(puffer, static_cast<std::size_t>(n));
+            bildschirm.append(puffer.data(), static_cast<std::size_t>(n));
         }
     }
 
@@ -159,6 +154,6 @@ TEST(Terminal, CtrlCBeendetDasProgrammDurchSigint)
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    programm.assign(argv + 1, argv + argc);
+    programm().assign(argv + 1, argv + argc);
     return RUN_ALL_TESTS();
 }
