@@ -5,6 +5,7 @@
 
 namespace einUndAusgabe {
 
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): the buffer is left unset on purpose
 Zeilenleser::Zeilenleser(Quelle q) : quelle(std::move(q)) {}
 
 std::string Zeilenleser::Zeile()

@@ -28,7 +28,9 @@ public:
 
 private:
     Quelle quelle;
-    std::array<char, groessterRaum> puffer{};
+    // Left unset: a read writes every byte before it is looked at, and zeroing 64 KiB would cost more
+    // than the rest of a run.
+    std::array<char, groessterRaum> puffer;
     std::size_t anfang = 0;  // held bytes not yet handed out: puffer[anfang, ende)
     std::size_t ende = 0;
 };
