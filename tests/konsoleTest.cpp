@@ -1,16 +1,19 @@
 // The program at a terminal, as a user meets it: a pseudo-terminal in its default mode, where the line
-// discipline echoes what is typed, turns Return into a line feed, hands over one line per read, turns
-// every written line feed into CR LF, and makes Ctrl+C a SIGINT and Ctrl+D an end of input.
+// discipline echoes what is typed, turns Return into a line feed, hands over one line per read, and makes
+// Ctrl+C a SIGINT and Ctrl+D an end of input. A Windows program under Wine gets a Windows console that
+// Wine draws onto the terminal: there Ctrl+Z then Return ends the input.
 
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <string>
@@ -21,10 +24,43 @@
 
 namespace {
 
-const std::string hinweis = "\r\nDamit sich dieses Fenster nicht sofort schliesst"
-                            "\r\nmuss anders als bei Ihrem Java-Programm die "
-                            "\r\n<Return>-Taste zum Beenden und Schliessen des Fensters"
-                            "\r\ngedrueckt werden.\r\n";
+const std::string hinweis = "\nDamit sich dieses Fenster nicht sofort schliesst"
+                            "\nmuss anders als bei Ihrem Java-Programm die "
+                            "\n<Return>-Taste zum Beenden und Schliessen des Fensters"
+                            "\ngedrueckt werden.\n";
+
+bool windows()
+{
+    return programm().back().ends_with(".exe");
+}
+
+// What the screen shows, read off what was sent to it: line ends without their CR, and no control
+// sequences, except that a move of the cursor to the right leaves blanks.
+std::string sichtbar(const std::string& gesendet)
+{
+    std::string text;
+    for (std::size_t i = 0; i < gesendet.size(); ++i) {
+        if (gesendet[i] == '\r') {
+            continue;
+        }
+        if (gesendet.compare(i, 2, "\x1b[") != 0) {
+            text += gesendet[i];
+            continue;
+        }
+        // ESC [, parameters, and a final byte from @ to ~
+        std::size_t ende = i + 2;
+        while (ende < gesendet.size() && (gesendet[ende] < '@' || gesendet[ende] > '~')) {
+            ++ende;
+        }
+        if (ende < gesendet.size() && gesendet[ende] == 'C') {
+            std::size_t schritte = 1;
+            std::from_chars(gesendet.data() + i + 2, gesendet.data() + ende, schritte);
+            text.append(schritte, ' ');
+        }
+        i = ende;
+    }
+    return text;
+}
 
 class Terminal {
 public:
@@ -53,7 +89,7 @@ public:
     void erwarte(const std::string& text)
     {
         const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!bildschirm.ends_with(text)) {
+        while (!sichtbar(bildschirm).ends_with(text)) {
             pollfd fd{master, POLLIN, 0};
             const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
                 ende - std::chrono::steady_clock::now());
@@ -61,7 +97,7 @@ public:
             ssize_t n = 0;
             if (rest.count() <= 0 || poll(&fd, 1, static_cast<int>(rest.count())) <= 0 ||
                 (n = read(master, puffer.data(), puffer.size())) <= 0) {
-                FAIL() << "screen does not end with \"" << text << "\":\n" << bildschirm;
+                FAIL() << "screen does not end with \"" << text << "\":\n" << sichtbar(bildschirm);
             }
             bildschirm.append(puffer.data(), static_cast<std::size_t>(n));
         }
@@ -69,6 +105,15 @@ public:
 
     void tippe(const std::string& tasten) const
     {
+        // Wine's console takes the terminal out of line mode only after it has started; keys typed before
+        // would pass through the line discipline and arrive changed.
+        termios modus{};
+        for (int versuch = 0; windows() && versuch < 1000; ++versuch) {
+            if (tcgetattr(master, &modus) != 0 || (modus.c_lflag & ICANON) == 0) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         ASSERT_EQ(write(master, tasten.data(), tasten.size()), static_cast<ssize_t>(tasten.size()));
     }
 
@@ -108,44 +153,48 @@ TEST(Terminal, ZeigtJedeFrageVorDerAntwortUndWartetAmEndeAufReturn)
     t.tippe("4\r");
     t.erwarte("Laenge der dritten Seite: ");
     t.tippe("5\r");
-    t.erwarte("gedrueckt werden.\r\n");
+    t.erwarte("gedrueckt werden.\n");
     EXPECT_TRUE(t.laeuftNoch()) << "ended before Return";
     t.tippe("\r");
-    t.erwarte(hinweis + "\r\n");
+    t.erwarte(hinweis + "\n");
     const int status = t.ende();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(t.bildschirm, "Laenge der ersten Seite: 3\r\n"
-                            "Laenge der zweiten Seite: 4\r\n"
-                            "Laenge der dritten Seite: 5\r\n"
-                            "ist rechtwinklig\r\n" +
-                                hinweis + "\r\n");
+    EXPECT_EQ(sichtbar(t.bildschirm), "Laenge der ersten Seite: 3\n"
+                                      "Laenge der zweiten Seite: 4\n"
+                                      "Laenge der dritten Seite: 5\n"
+                                      "ist rechtwinklig\n" +
+                                          hinweis + "\n");
 }
 
-TEST(Terminal, CtrlDIstEineUnbrauchbareAntwortUndDieNaechsteFrageWartet)
+TEST(Terminal, EingabeendeIstEineUnbrauchbareAntwortUndDieNaechsteFrageWartet)
 {
     Terminal t;
     t.erwarte("Laenge der ersten Seite: ");
-    t.tippe("\x04");
+    t.tippe(windows() ? "\x1a\r" : "\x04");
     t.erwarte("Laenge der zweiten Seite: ");
     EXPECT_TRUE(t.laeuftNoch());
     t.tippe("4\r");
     t.erwarte("Laenge der dritten Seite: ");
     t.tippe("5\r");
-    t.erwarte("Alle Seitenlaengen muessen positiv sein!\r\n" + hinweis);
+    t.erwarte("Alle Seitenlaengen muessen positiv sein!\n" + hinweis);
     EXPECT_TRUE(t.laeuftNoch());
     t.tippe("\r");
     EXPECT_EQ(t.ende(), 0);
 }
 
-TEST(Terminal, CtrlCBeendetDasProgrammDurchSigint)
+TEST(Terminal, CtrlCBeendetDasProgramm)
 {
     Terminal t;
     t.erwarte("Laenge der ersten Seite: ");
     t.tippe("\x03");
+    EXPECT_FALSE(t.laeuftNoch());
+    // Linux ends it by the signal; Windows ends it too, with a status of its own.
     const int status = t.ende();
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    if (!windows()) {
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), SIGINT);
+    }
 }
 
 }  // namespace
