@@ -10,29 +10,30 @@ Zeilenleser::Zeilenleser(Quelle q) : quelle(std::move(q)) {}
 
 std::string Zeilenleser::Zeile()
 {
-    // The line starts at the front of the buffer, so the room it may fill is counted from there.
-    std::copy(puffer.begin() + static_cast<std::ptrdiff_t>(anfang),
-              puffer.begin() + static_cast<std::ptrdiff_t>(ende), puffer.begin());
-    ende -= anfang;
-    anfang = 0;
-
     const auto ohneCr = [this](std::size_t laenge) {
-        std::string zeile(puffer.data(), laenge);
+        std::string zeile(puffer.data() + anfang, laenge);
         if (zeile.ends_with('\r')) {
             zeile.pop_back();
         }
         return zeile;
     };
 
-    std::size_t geprueft = 0;
+    std::size_t geprueft = anfang;
     std::size_t raum = ersterRaum;
     for (;;) {
         const auto* const zeilenende = std::find(puffer.data() + geprueft, puffer.data() + ende, '\n');
         if (zeilenende != puffer.data() + ende) {
-            const auto laenge = static_cast<std::size_t>(zeilenende - puffer.data());
-            anfang = laenge + 1;
-            return ohneCr(laenge);
+            const auto laenge = static_cast<std::size_t>(zeilenende - puffer.data()) - anfang;
+            auto zeile = ohneCr(laenge);
+            anfang += laenge + 1;
+            return zeile;
         }
+        // The line goes on beyond what is held. It moves to the front, so that the room it may fill is
+        // counted from its start.
+        std::copy(puffer.begin() + static_cast<std::ptrdiff_t>(anfang),
+                  puffer.begin() + static_cast<std::ptrdiff_t>(ende), puffer.begin());
+        ende -= anfang;
+        anfang = 0;
         geprueft = ende;
         if (ende == groessterRaum) {
             ende = 0;

@@ -16,6 +16,7 @@
 struct Skript {
     std::deque<std::optional<std::string>> stuecke;
     std::vector<std::size_t> gefragt;  // the room each read asked for
+    std::size_t versatz = 0;           // bytes of the first piece already handed out
 
     einUndAusgabe::Quelle quelle()
     {
@@ -24,16 +25,17 @@ struct Skript {
             if (stuecke.empty()) {
                 return 0;
             }
-            auto& stueck = stuecke.front();
+            const auto& stueck = stuecke.front();
             if (!stueck) {
                 stuecke.pop_front();
                 return -1;
             }
-            const auto n = std::min(platz.size(), stueck->size());
-            std::copy_n(stueck->begin(), n, platz.begin());
-            stueck->erase(0, n);
-            if (n == 0 || stueck->empty()) {
+            const auto n = std::min(platz.size(), stueck->size() - versatz);
+            std::copy_n(stueck->begin() + static_cast<std::ptrdiff_t>(versatz), n, platz.begin());
+            versatz += n;
+            if (versatz == stueck->size()) {
                 stuecke.pop_front();
+                versatz = 0;
             }
             return static_cast<std::ptrdiff_t>(n);
         };
