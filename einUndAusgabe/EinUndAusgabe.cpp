@@ -19,7 +19,7 @@ void EinUndAusgabe::Ausgeben(std::string_view s)
 
 std::string EinUndAusgabe::LeseString()
 {
-    return leser->Zeile();
+    return leser->LeseZeile();
 }
 
 std::int64_t EinUndAusgabe::LeseInteger()

@@ -8,7 +8,7 @@ namespace einUndAusgabe {
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): the buffer is left unset on purpose
 Zeilenleser::Zeilenleser(Quelle q) : quelle(std::move(q)) {}
 
-std::string Zeilenleser::Zeile()
+std::string Zeilenleser::LeseZeile()
 {
     const auto ohneCr = [this](std::size_t laenge) {
         std::string zeile(puffer.data() + anfang, laenge);

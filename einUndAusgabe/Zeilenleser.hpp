@@ -24,7 +24,7 @@ public:
     // The next line less its line feed and one carriage return before it. At the end of input, or after a
     // failed read, the bytes that did arrive. A line that fills the largest room without a line feed gives
     // the empty text, and exactly those bytes are gone.
-    std::string Zeile();
+    std::string LeseZeile();
 
 private:
     Quelle quelle;

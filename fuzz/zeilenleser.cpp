@@ -65,7 +65,7 @@ public:
         return stueck == liste.size();
     }
 
-    std::string Zeile()
+    std::string LeseZeile()
     {
         constexpr auto grenze = einUndAusgabe::Zeilenleser::groessterRaum;
         std::string zeile;
@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     // Past the end of the script every read meets the end of input: a few more lines show that the
     // reader goes on reading after it.
     for (int nachDemEnde = 0; nachDemEnde < 3; nachDemEnde += modell.amEnde() ? 1 : 0) {
-        if (leser->Zeile() != modell.Zeile()) {
+        if (leser->LeseZeile() != modell.LeseZeile()) {
             std::abort();
         }
         for (const auto raum : skript.gefragt) {

@@ -33,7 +33,7 @@ std::vector<std::string> lies(std::vector<std::optional<std::string>> stuecke, s
     const auto leser = std::make_unique<Zeilenleser>(skript.quelle());
     std::vector<std::string> zeilen;
     for (std::size_t i = 0; i < anzahl; ++i) {
-        zeilen.push_back(leser->Zeile());
+        zeilen.push_back(leser->LeseZeile());
     }
     return zeilen;
 }
@@ -85,7 +85,7 @@ TEST(Zeilenleser, FragtNieUeberDenRaumHinaus)
 {
     Skript skript{{xMal(70000) + "\n"}, {}};
     const auto leser = std::make_unique<Zeilenleser>(skript.quelle());
-    EXPECT_EQ(leser->Zeile(), "");
+    EXPECT_EQ(leser->LeseZeile(), "");
     EXPECT_EQ(skript.gefragt, (std::vector<std::size_t>{4096, 4096, 8192, 16384, 32768}));
 }
 
@@ -94,8 +94,8 @@ TEST(Zeilenleser, LiestNichtWeiterAlsDieZeileBraucht)
     // A block that already holds the line is not added to.
     Skript skript{{"3\n4\n", "5\n"}, {}};
     const auto leser = std::make_unique<Zeilenleser>(skript.quelle());
-    EXPECT_EQ(leser->Zeile(), "3");
-    EXPECT_EQ(leser->Zeile(), "4");
+    EXPECT_EQ(leser->LeseZeile(), "3");
+    EXPECT_EQ(leser->LeseZeile(), "4");
     EXPECT_EQ(skript.gefragt.size(), 1U);
 }
 
