@@ -30,10 +30,12 @@ std::string Zeilenleser::LeseZeile()
         }
         // The line goes on beyond what is held. It moves to the front, so that the room it may fill is
         // counted from its start.
-        std::copy(puffer.begin() + static_cast<std::ptrdiff_t>(anfang),
-                  puffer.begin() + static_cast<std::ptrdiff_t>(ende), puffer.begin());
-        ende -= anfang;
-        anfang = 0;
+        if (anfang > 0) {
+            std::copy(puffer.begin() + static_cast<std::ptrdiff_t>(anfang),
+                      puffer.begin() + static_cast<std::ptrdiff_t>(ende), puffer.begin());
+            ende -= anfang;
+            anfang = 0;
+        }
         geprueft = ende;
         if (ende == groessterRaum) {
             ende = 0;
