@@ -128,10 +128,16 @@ public:
         return false;
     }
 
+    // The status as waitpid gives it once the program has ended; -1 if it still runs after ten seconds.
     int ende()
     {
-        if (status < 0) {
-            waitpid(pid, &status, 0);
+        for (int versuch = 0; status < 0 && versuch < 1000; ++versuch) {
+            int s = 0;
+            if (waitpid(pid, &s, WNOHANG) == pid) {
+                status = s;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return status;
     }
@@ -188,9 +194,9 @@ TEST(Terminal, CtrlCBeendetDasProgramm)
     Terminal t;
     t.erwarte("Laenge der ersten Seite: ");
     t.tippe("\x03");
-    EXPECT_FALSE(t.laeuftNoch());
     // Linux ends it by the signal; Windows ends it too, with a status of its own.
     const int status = t.ende();
+    ASSERT_NE(status, -1) << "still running after Ctrl+C";
     if (!windows()) {
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), SIGINT);
