@@ -11,7 +11,7 @@ for ziel in zeilenleser zahl; do
     if ! build-fuzz/fuzz/fuzz_$ziel -max_total_time="$sekunden" -dict=fuzz/$ziel.dict -print_final_stats=1 \
         -artifact_prefix=build-fuzz/fund-$ziel- "$korpus" fuzz/korpus/$ziel >"$protokoll" 2>&1; then
         tail -n 40 "$protokoll"
-        echo "fuzz_$ziel: FINDING (see $protokoll)"
+        echo "fuzz_$ziel: FINDING (see $protokoll); once mended, its input becomes a case of the unit tests"
         exit 1
     fi
     laeufe=$(awk '/stat::number_of_executed_units/ { print $2 }' "$protokoll")
