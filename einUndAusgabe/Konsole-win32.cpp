@@ -1,7 +1,6 @@
 #include "einUndAusgabe/Konsole.hpp"
 
 #include <algorithm>
-#include <cstdint>
 
 #include <windows.h>
 
