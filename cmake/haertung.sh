@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Fails when a built program lacks a property of a hardened build, and names each one missing.
+#   haertung.sh linux READELF OBJDUMP PROGRAM [--ohne-bibliotheken]
+#       PIE, full RELRO (GNU_RELRO and BIND_NOW), a stack that cannot be executed, the stack protector in
+#       the program's own functions; with --ohne-bibliotheken also no shared library at all
+#   haertung.sh windows OBJDUMP PROGRAM.exe
+#       a random load address (also above 4 GiB), no code run from data pages, the stack protector in the
+#       program's own functions
+set -euo pipefail
+art=$1
+shift
+fehlt=()
+pruefe() {  # pruefe WHAT TEXT PATTERN
+    grep -q -E -- "$3" <<<"$2" || fehlt+=("$1")
+}
+
+# A static program also holds the C library's functions, which carry their own protector; only calls
+# from the program's own functions count.
+schutz() {  # schutz OBJDUMP PROGRAM
+    "$1" -d --no-show-raw-insn -C "$2" | awk '
+        /^[0-9a-f]+ <.*>:$/ { eigene = $0 ~ /<(einUndAusgabe::|\(anonymous namespace\)::|main>)/ }
+        eigene && /call.*<_*stack_chk_fail/ { n++ }
+        END { print n + 0 }'
+}
+
+case "$art" in
+linux)
+    readelf=$1 objdump=$2 programm=$3
+    kopf=$("$readelf" -h "$programm")
+    segmente=$("$readelf" -lW "$programm")
+    dynamisch=$("$readelf" -dW "$programm")
+    pruefe "PIE" "$kopf" 'Type: +DYN'
+    pruefe "GNU_RELRO" "$segmente" '^ *GNU_RELRO '
+    pruefe "BIND_NOW" "$dynamisch" '\(FLAGS\) +.*BIND_NOW|\(FLAGS_1\) +.*NOW'
+    pruefe "non-executable stack" "$segmente" '^ *GNU_STACK( +[^ ]+){5} +RW +'
+    if [ "${4:-}" = --ohne-bibliotheken ] && grep -q '(NEEDED)' <<<"$dynamisch"; then
+        fehlt+=("no shared library: needs $(grep '(NEEDED)' <<<"$dynamisch" | grep -o '\[.*\]' | tr '\n' ' ')")
+    fi
+    ;;
+windows)
+    objdump=$1 programm=$2
+    kopf=$("$objdump" -p "$programm")
+    for merkmal in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+        pruefe "$merkmal" "$kopf" "^[[:space:]]+$merkmal\$"
+    done
+    ;;
+*)
+    echo "usage: haertung.sh linux READELF OBJDUMP PROGRAM [--ohne-bibliotheken] | windows OBJDUMP PROGRAM.exe" >&2
+    exit 2
+    ;;
+esac
+[ "$(schutz "$objdump" "$programm")" -gt 0 ] || fehlt+=("stack protector in the program's own functions")
+
+if [ ${#fehlt[@]} -gt 0 ]; then
+    echo "$programm lacks:"
+    printf '  %s\n' "${fehlt[@]}"
+    exit 1
+fi
+echo "$programm: hardened"
