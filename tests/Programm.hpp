@@ -1,38 +1,104 @@
 #pragma once
 
-// The program under test as a separate process. Its command line comes from the test runner's own
-// arguments, so the same cases can run a native build or one started through an emulator.
+// The program under test as a separate process on pipes. Its command line comes from the test runner's
+// own arguments, so the same cases run a native build or one started through an emulator. Starting and
+// talking to a process is all that differs between the platforms: Programm-posix.cpp and
+// Programm-win32.cpp.
 
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <span>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 // How the program's standard input is given.
 enum class Eingang {
-    Rohr,         // a pipe holding the test's input, closed after it
+    Rohr,         // a pipe that the test writes to
     Geschlossen,  // no standard input at all
-    Leer,         // /dev/null
-    Endlos,       // a pipe that never stops bringing 'x' without a line feed
+    Leer,         // the null device
 };
 
 // Where the program's standard output goes.
 enum class Ausgang {
-    Rohr,         // a pipe the test reads to its end
-    Geschlossen,  // no standard output at all
-    OhneLeser,    // a pipe whose reader has gone before the program starts
-    Voll,         // /dev/full: every write fails
-};
-
-struct Lauf {
-    std::string ausgabe;
-    int status = -1;            // as waitpid gives it
-    std::size_t angeboten = 0;  // bytes of input that the pipe took from the test
+    Rohr,                         // a pipe that the test reads to its end
+    Geschlossen,                  // no standard output at all
+    OhneLeser,                    // a pipe whose reader has gone before the program starts
+    OhneLeserNachDerErstenFrage,  // a pipe whose reader goes once the first prompt has come
+    Voll,                         // a device on which every write fails (only Linux has one: /dev/full)
 };
 
 // The command that starts the program under test.
 std::vector<std::string>& programm();
 
+#ifndef _WIN32
 // Replaces this process with the program under test.
 [[noreturn]] void ausfuehren();
+#endif
 
-// Runs the program once; gives up after a minute.
+// A running program. It is ended when the object goes, if it has not ended by then.
+class Prozess {
+public:
+    // Bytes that any pipe holds before its reader reads: input this short is all in the pipe before the
+    // program starts, so the program finds it there as one block.
+    static constexpr std::size_t vorabHoechstens = 4096;
+
+    explicit Prozess(Eingang eingang = Eingang::Rohr, Ausgang ausgang = Ausgang::Rohr,
+                     std::string_view vorab = {});
+    Prozess(const Prozess&) = delete;
+    Prozess(Prozess&&) = delete;
+    Prozess& operator=(const Prozess&) = delete;
+    Prozess& operator=(Prozess&&) = delete;
+    ~Prozess();
+
+    // Hands `text` to standard input: how many bytes it took, fewer than all once the program takes no
+    // more.
+    std::size_t schreibe(std::string_view text);
+    void schliesseEingabe();  // the platform's side, as are the functions below it
+
+    // Waits until the output so far ends with `text`; false after ten seconds without.
+    bool erwarte(std::string_view text);
+    // Whether the program still runs after a moment's pause.
+    bool laeuftNoch();
+    // Waits for the end, at most a minute, then ends the program: its exit status (128 + N after signal
+    // N), or -1 when it did not end by itself.
+    int ende();
+    // What the program has written so far.
+    std::string ausgabe();
+
+private:
+    void starten(Eingang eingang, Ausgang ausgang, std::string_view vorab);
+    std::ptrdiff_t schreibeEinmal(std::string_view text);
+    std::ptrdiff_t liesEinmal(std::span<char> platz);
+    void schliesseAusgabe();
+    bool wartet(int millisekunden);  // true once the program has ended; then sets `code`
+    void abbrechen();
+
+    void liesBisZumEnde(Ausgang ausgang);
+
+    std::intptr_t kind = -1;  // process id or handle
+    std::intptr_t ein = -1;   // the test's end of standard input, or -1
+    std::intptr_t aus = -1;   // the test's end of standard output, or -1
+    int code = -1;
+    bool beendet = false;
+    bool ausgabeZuEnde = false;
+
+    std::mutex schloss;
+    std::condition_variable neu;
+    std::string gelesen;
+    std::thread leser;
+};
+
+struct Lauf {
+    std::string ausgabe;
+    int code = -1;              // as Prozess::ende gives it
+    std::size_t angeboten = 0;  // bytes of input that standard input took from the test
+};
+
+// Runs the program once with `eingabe` on its standard input, then the end of input.
 Lauf starte(const std::string& eingabe, Eingang eingang = Eingang::Rohr, Ausgang ausgang = Ausgang::Rohr);
+// Runs the program once on a standard input that brings 'x' without end, until the program stops reading.
+Lauf starteEndlos();

@@ -1,11 +1,8 @@
 // The whole program on real pipes: what a user gets for each kind of answer, and what happens when
 // standard input or output is not what a dialogue expects.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
 
 #include "Programm.hpp"
@@ -25,12 +22,6 @@ const std::string gleichseitig = "ist gleichschenklig\nist gleichseitig\n";
 const std::string rechtwinklig = "ist rechtwinklig\n";
 const std::string normal = "normales Dreieck\n";
 
-void endetMitNull(const Lauf& lauf)
-{
-    ASSERT_TRUE(WIFEXITED(lauf.status)) << "ended by signal " << WTERMSIG(lauf.status);
-    EXPECT_EQ(WEXITSTATUS(lauf.status), 0);
-}
-
 struct Fall {
     const char* name;
     std::string eingabe;
@@ -48,7 +39,7 @@ TEST_P(Dialog, FragtDreimalUrteiltUndSchliesst)
 {
     const auto lauf = starte(GetParam().eingabe);
     EXPECT_EQ(lauf.ausgabe, fragen + GetParam().urteil + hinweis);
-    endetMitNull(lauf);
+    EXPECT_EQ(lauf.code, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,40 +80,76 @@ TEST(Dialog, NimmtDieAntwortenAlsEinenBlock)
     EXPECT_EQ(lauf.ausgabe, fragen + rechtwinklig + hinweis);
 }
 
-TEST(Ausgabe, GeschlossenEndetMitNull)
+TEST(Dialog, FragtBevorEtwasKommtUndWartetNachDemHinweisAufDieLetzteZeile)
 {
-    endetMitNull(starte("3\n4\n5\n\n", Eingang::Rohr, Ausgang::Geschlossen));
+    Prozess prozess;
+    EXPECT_TRUE(prozess.erwarte("Laenge der ersten Seite: "));
+    prozess.schreibe("3\n4\n5\n");
+    EXPECT_TRUE(prozess.erwarte(hinweis));
+    EXPECT_TRUE(prozess.laeuftNoch()) << "ended before the last line";
+    prozess.schreibe("\n");
+    EXPECT_EQ(prozess.ende(), 0);
+    EXPECT_EQ(prozess.ausgabe(), fragen + rechtwinklig + hinweis);
 }
 
-TEST(Ausgabe, OhneLeserEndetMitNull)
+// Output that nobody takes is lost, and the dialogue goes on to its normal end.
+struct Ziel {
+    const char* name;
+    Ausgang ausgang;
+    std::string gelesen;  // what the test gets to see
+};
+
+void PrintTo(const Ziel& ziel, std::ostream* os)
 {
-    endetMitNull(starte("3\n4\n5\n\n", Eingang::Rohr, Ausgang::OhneLeser));
+    *os << ziel.name;
 }
 
-TEST(Ausgabe, VollesGeraetEndetMitNull)
+class Ausgabe : public testing::TestWithParam<Ziel> {};
+
+TEST_P(Ausgabe, OhneAbnehmerEndetDerDialogMitNull)
 {
-    endetMitNull(starte("3\n4\n5\n\n", Eingang::Rohr, Ausgang::Voll));
+#ifdef _WIN32
+    if (GetParam().ausgang == Ausgang::Voll) {
+        GTEST_SKIP() << "Windows has no device on which every write fails";
+    }
+#endif
+    Prozess prozess(Eingang::Rohr, GetParam().ausgang);
+    if (!GetParam().gelesen.empty()) {
+        ASSERT_TRUE(prozess.erwarte(GetParam().gelesen));
+    }
+    prozess.schreibe("3\n4\n5\n\n");
+    prozess.schliesseEingabe();
+    EXPECT_EQ(prozess.ende(), 0);
+    EXPECT_EQ(prozess.ausgabe(), GetParam().gelesen);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Ausgabe,
+    testing::Values(Ziel{"geschlossen", Ausgang::Geschlossen, ""}, Ziel{"ohneLeser", Ausgang::OhneLeser, ""},
+                    Ziel{"leserGehtNachDerErstenFrage", Ausgang::OhneLeserNachDerErstenFrage,
+                         "Laenge der ersten Seite: "},
+                    Ziel{"vollesGeraet", Ausgang::Voll, ""}),
+    [](const testing::TestParamInfo<Ziel>& ziel) { return std::string(ziel.param.name); });
 
 TEST(Eingabe, GeschlossenGibtDenGanzenDialog)
 {
     const auto lauf = starte("", Eingang::Geschlossen);
     EXPECT_EQ(lauf.ausgabe, fragen + positiv + hinweis);
-    endetMitNull(lauf);
+    EXPECT_EQ(lauf.code, 0);
 }
 
 TEST(Eingabe, LeerGibtDenGanzenDialog)
 {
     const auto lauf = starte("", Eingang::Leer);
     EXPECT_EQ(lauf.ausgabe, fragen + positiv + hinweis);
-    endetMitNull(lauf);
+    EXPECT_EQ(lauf.code, 0);
 }
 
 TEST(Eingabe, EndloseZeileWirdNurSoweitGelesenWieNoetig)
 {
-    const auto lauf = starte("", Eingang::Endlos);
+    const auto lauf = starteEndlos();
     EXPECT_EQ(lauf.ausgabe, fragen + positiv + hinweis);
-    endetMitNull(lauf);
+    EXPECT_EQ(lauf.code, 0);
     // Four lines of at most 64 KiB each, plus what the pipe holds.
     EXPECT_LT(lauf.angeboten, 1U << 20);
 }
@@ -133,7 +160,6 @@ TEST(Eingabe, EndloseZeileWirdNurSoweitGelesenWieNoetig)
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
     programm().assign(argv + 1, argv + argc);
     return RUN_ALL_TESTS();
 }

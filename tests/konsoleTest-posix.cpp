@@ -1,12 +1,10 @@
 // The program at a terminal, as a user meets it: a pseudo-terminal in its default mode, where the line
 // discipline echoes what is typed, turns Return into a line feed, hands over one line per read, and makes
-// Ctrl+C a SIGINT and Ctrl+D an end of input. A Windows program under Wine gets a Windows console that
-// Wine draws onto the terminal: there Ctrl+Z then Return ends the input.
+// Ctrl+C a SIGINT and Ctrl+D an end of input.
 
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -28,11 +26,6 @@ const std::string hinweis = "\nDamit sich dieses Fenster nicht sofort schliesst"
                             "\nmuss anders als bei Ihrem Java-Programm die "
                             "\n<Return>-Taste zum Beenden und Schliessen des Fensters"
                             "\ngedrueckt werden.\n";
-
-bool windows()
-{
-    return programm().back().ends_with(".exe");
-}
 
 // What the screen shows, read off what was sent to it: line ends without their CR, and no control
 // sequences, except that a move of the cursor to the right leaves blanks.
@@ -105,15 +98,6 @@ public:
 
     void tippe(const std::string& tasten) const
     {
-        // Wine's console takes the terminal out of line mode only after it has started; keys typed before
-        // would pass through the line discipline and arrive changed.
-        termios modus{};
-        for (int versuch = 0; windows() && versuch < 1000; ++versuch) {
-            if (tcgetattr(master, &modus) != 0 || (modus.c_lflag & ICANON) == 0) {
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
         ASSERT_EQ(write(master, tasten.data(), tasten.size()), static_cast<ssize_t>(tasten.size()));
     }
 
@@ -177,7 +161,7 @@ TEST(Terminal, EingabeendeIstEineUnbrauchbareAntwortUndDieNaechsteFrageWartet)
 {
     Terminal t;
     t.erwarte("Laenge der ersten Seite: ");
-    t.tippe(windows() ? "\x1a\r" : "\x04");
+    t.tippe("\x04");
     t.erwarte("Laenge der zweiten Seite: ");
     EXPECT_TRUE(t.laeuftNoch());
     t.tippe("4\r");
@@ -194,13 +178,10 @@ TEST(Terminal, CtrlCBeendetDasProgramm)
     Terminal t;
     t.erwarte("Laenge der ersten Seite: ");
     t.tippe("\x03");
-    // Linux ends it by the signal; Windows ends it too, with a status of its own.
     const int status = t.ende();
     ASSERT_NE(status, -1) << "still running after Ctrl+C";
-    if (!windows()) {
-        ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(WTERMSIG(status), SIGINT);
-    }
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
 }
 
 }  // namespace

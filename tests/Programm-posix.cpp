@@ -1,0 +1,140 @@
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <stdexcept>
+
+#include "Programm.hpp"
+
+void ausfuehren()
+{
+    std::vector<char*> argv;
+    argv.reserve(programm().size() + 1);
+    for (auto& teil : programm()) {
+        argv.push_back(teil.data());
+    }
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+namespace {
+
+[[noreturn]] void imKind(int ein, int aus, Eingang eingang, Ausgang ausgang)
+{
+    // The test ignores SIGPIPE, and ignored signals stay ignored across exec: the program must start
+    // with the default and decide for itself.
+    static_cast<void>(std::signal(SIGPIPE, SIG_DFL));
+    switch (eingang) {
+    case Eingang::Geschlossen: close(STDIN_FILENO); break;
+    case Eingang::Leer: dup2(open("/dev/null", O_RDONLY), STDIN_FILENO); break;
+    case Eingang::Rohr: dup2(ein, STDIN_FILENO); break;
+    }
+    switch (ausgang) {
+    case Ausgang::Geschlossen: close(STDOUT_FILENO); break;
+    case Ausgang::Voll: dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO); break;
+    default: dup2(aus, STDOUT_FILENO); break;
+    }
+    ausfuehren();
+}
+
+}  // namespace
+
+void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
+{
+    // A write to a pipe whose reader has gone then fails with EPIPE instead of ending the test.
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+    std::array<int, 2> einRohr{-1, -1};
+    std::array<int, 2> ausRohr{-1, -1};
+    if (pipe2(einRohr.data(), O_CLOEXEC) != 0 || pipe2(ausRohr.data(), O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe2 failed");
+    }
+    if (!vorab.empty() &&
+        write(einRohr[1], vorab.data(), vorab.size()) != static_cast<ssize_t>(vorab.size())) {
+        throw std::runtime_error("the pipe did not take the input");
+    }
+    if (ausgang == Ausgang::OhneLeser) {
+        close(ausRohr[0]);
+        ausRohr[0] = -1;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid == 0) {
+        imKind(einRohr[0], ausRohr[1], eingang, ausgang);
+    }
+    kind = pid;
+    close(einRohr[0]);
+    close(ausRohr[1]);
+    ein = einRohr[1];
+    if (eingang != Eingang::Rohr) {
+        schliesseEingabe();
+    }
+    aus = ausRohr[0];
+    if (aus != -1 && (ausgang == Ausgang::Geschlossen || ausgang == Ausgang::Voll)) {
+        schliesseAusgabe();
+    }
+}
+
+std::ptrdiff_t Prozess::schreibeEinmal(std::string_view text)
+{
+    for (;;) {
+        const auto n = write(static_cast<int>(ein), text.data(), text.size());
+        if (n >= 0 || errno != EINTR) {
+            return n;
+        }
+    }
+}
+
+std::ptrdiff_t Prozess::liesEinmal(std::span<char> platz)
+{
+    for (;;) {
+        const auto n = read(static_cast<int>(aus), platz.data(), platz.size());
+        if (n >= 0 || errno != EINTR) {
+            return n;
+        }
+    }
+}
+
+void Prozess::schliesseEingabe()
+{
+    if (ein != -1) {
+        close(static_cast<int>(ein));
+        ein = -1;
+    }
+}
+
+void Prozess::schliesseAusgabe()
+{
+    if (aus != -1) {
+        close(static_cast<int>(aus));
+        aus = -1;
+    }
+}
+
+bool Prozess::wartet(int millisekunden)
+{
+    const auto frist = std::chrono::steady_clock::now() + std::chrono::milliseconds(millisekunden);
+    for (;;) {
+        int status = 0;
+        if (waitpid(static_cast<pid_t>(kind), &status, WNOHANG) == kind) {
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            beendet = true;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= frist) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void Prozess::abbrechen()
+{
+    kill(static_cast<pid_t>(kind), SIGKILL);
+}

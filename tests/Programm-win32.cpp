@@ -1,0 +1,181 @@
+// The program is started with anonymous pipes as its standard handles. Only the child's own ends are
+// inheritable, and the attribute list hands the child exactly those, so no other test's pipe can leak
+// into it and hold a pipe open. A write to a pipe whose reader has gone fails with ERROR_NO_DATA or
+// ERROR_BROKEN_PIPE; a read from a pipe whose writer has gone fails with ERROR_BROKEN_PIPE.
+
+#include <windows.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "Programm.hpp"
+
+namespace {
+
+HANDLE griff(std::intptr_t wert)
+{
+    return reinterpret_cast<HANDLE>(
+        wert);  // NOLINT(performance-no-int-to-ptr): handles are stored as numbers
+}
+
+std::intptr_t zahl(HANDLE h)
+{
+    return reinterpret_cast<std::intptr_t>(h);
+}
+
+// The command line as CreateProcessW takes it: every part in quotes (no part holds one).
+std::wstring befehlszeile()
+{
+    std::wstring zeile;
+    for (const auto& teil : programm()) {
+        const int laenge =
+            MultiByteToWideChar(CP_ACP, 0, teil.data(), static_cast<int>(teil.size()), nullptr, 0);
+        std::wstring breit(static_cast<std::size_t>(laenge), L'\0');
+        MultiByteToWideChar(CP_ACP, 0, teil.data(), static_cast<int>(teil.size()), breit.data(), laenge);
+        zeile += (zeile.empty() ? L"\"" : L" \"") + breit + L"\"";
+    }
+    return zeile;
+}
+
+void schliesse(HANDLE& h)
+{
+    if (h != nullptr) {
+        CloseHandle(h);
+        h = nullptr;
+    }
+}
+
+}  // namespace
+
+void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
+{
+    SECURITY_ATTRIBUTES vererbbar{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE kindEin = nullptr;
+    HANDLE kindAus = nullptr;
+    HANDLE testEin = nullptr;
+    HANDLE testAus = nullptr;
+    switch (eingang) {
+    case Eingang::Rohr:
+        if (CreatePipe(&kindEin, &testEin, &vererbbar, 0) == FALSE) {
+            throw std::runtime_error("CreatePipe failed");
+        }
+        SetHandleInformation(testEin, HANDLE_FLAG_INHERIT, 0);
+        break;
+    case Eingang::Leer:
+        kindEin = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &vererbbar,
+                              OPEN_EXISTING, 0, nullptr);
+        break;
+    case Eingang::Geschlossen: break;
+    }
+    switch (ausgang) {
+    case Ausgang::Rohr:
+    case Ausgang::OhneLeser:
+    case Ausgang::OhneLeserNachDerErstenFrage:
+        if (CreatePipe(&testAus, &kindAus, &vererbbar, 0) == FALSE) {
+            throw std::runtime_error("CreatePipe failed");
+        }
+        SetHandleInformation(testAus, HANDLE_FLAG_INHERIT, 0);
+        if (ausgang == Ausgang::OhneLeser) {
+            schliesse(testAus);
+        }
+        break;
+    case Ausgang::Geschlossen: break;
+    case Ausgang::Voll: throw std::invalid_argument("Windows has no device on which every write fails");
+    }
+    DWORD geschrieben = 0;
+    if (!vorab.empty() &&
+        (WriteFile(testEin, vorab.data(), static_cast<DWORD>(vorab.size()), &geschrieben, nullptr) == FALSE ||
+         geschrieben != vorab.size())) {
+        throw std::runtime_error("the pipe did not take the input");
+    }
+
+    std::vector<HANDLE> erben;
+    for (HANDLE h : {kindEin, kindAus}) {
+        if (h != nullptr) {
+            erben.push_back(h);
+        }
+    }
+    SIZE_T groesse = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &groesse);
+    const auto speicher = std::make_unique<char[]>(groesse);
+    auto* const liste = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(speicher.get());
+    if (InitializeProcThreadAttributeList(liste, 1, 0, &groesse) == FALSE ||
+        (!erben.empty() &&
+         UpdateProcThreadAttribute(liste, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, erben.data(),
+                                   erben.size() * sizeof(HANDLE), nullptr, nullptr) == FALSE)) {
+        throw std::runtime_error("the attribute list could not be made");
+    }
+    STARTUPINFOEXW start{};
+    start.StartupInfo.cb = sizeof(start);
+    start.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    start.StartupInfo.hStdInput = kindEin;
+    start.StartupInfo.hStdOutput = kindAus;
+    start.lpAttributeList = liste;
+    PROCESS_INFORMATION info{};
+    auto zeile = befehlszeile();
+    const BOOL gestartet =
+        CreateProcessW(nullptr, zeile.data(), nullptr, nullptr, erben.empty() ? FALSE : TRUE,
+                       EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &start.StartupInfo, &info);
+    DeleteProcThreadAttributeList(liste);
+    schliesse(kindEin);
+    schliesse(kindAus);
+    if (gestartet == FALSE) {
+        throw std::runtime_error("CreateProcessW failed with error " + std::to_string(GetLastError()));
+    }
+    CloseHandle(info.hThread);
+    kind = zahl(info.hProcess);
+    ein = testEin == nullptr ? -1 : zahl(testEin);
+    aus = testAus == nullptr ? -1 : zahl(testAus);
+}
+
+std::ptrdiff_t Prozess::schreibeEinmal(std::string_view text)
+{
+    DWORD geschrieben = 0;
+    if (WriteFile(griff(ein), text.data(), static_cast<DWORD>(text.size()), &geschrieben, nullptr) == FALSE) {
+        return -1;  // ERROR_NO_DATA or ERROR_BROKEN_PIPE once the program has gone
+    }
+    return static_cast<std::ptrdiff_t>(geschrieben);
+}
+
+std::ptrdiff_t Prozess::liesEinmal(std::span<char> platz)
+{
+    DWORD angekommen = 0;
+    if (ReadFile(griff(aus), platz.data(), static_cast<DWORD>(platz.size()), &angekommen, nullptr) == FALSE) {
+        return -1;
+    }
+    return static_cast<std::ptrdiff_t>(angekommen);
+}
+
+void Prozess::schliesseEingabe()
+{
+    if (ein != -1) {
+        CloseHandle(griff(ein));
+        ein = -1;
+    }
+}
+
+void Prozess::schliesseAusgabe()
+{
+    if (aus != -1) {
+        CloseHandle(griff(aus));
+        aus = -1;
+    }
+}
+
+bool Prozess::wartet(int millisekunden)
+{
+    if (WaitForSingleObject(griff(kind), static_cast<DWORD>(millisekunden)) != WAIT_OBJECT_0) {
+        return false;
+    }
+    DWORD status = 0;
+    GetExitCodeProcess(griff(kind), &status);
+    code = static_cast<int>(status);
+    beendet = true;
+    return true;
+}
+
+void Prozess::abbrechen()
+{
+    TerminateProcess(griff(kind), 1);
+}
