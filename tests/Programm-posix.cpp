@@ -48,8 +48,8 @@ void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
 {
     // A write to a pipe whose reader has gone then fails with EPIPE instead of ending the test.
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
-    std::array<int, 2> einRohr{-1, -1};
-    std::array<int, 2> ausRohr{-1, -1};
+    std::array<int, 2> einRohr{keinGriff, keinGriff};
+    std::array<int, 2> ausRohr{keinGriff, keinGriff};
     if (pipe2(einRohr.data(), O_CLOEXEC) != 0 || pipe2(ausRohr.data(), O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe2 failed");
     }
@@ -59,7 +59,7 @@ void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
     }
     if (ausgang == Ausgang::OhneLeser) {
         close(ausRohr[0]);
-        ausRohr[0] = -1;
+        ausRohr[0] = keinGriff;
     }
     const pid_t pid = fork();
     if (pid < 0) {
@@ -76,25 +76,25 @@ void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
         schliesseEingabe();
     }
     aus = ausRohr[0];
-    if (aus != -1 && (ausgang == Ausgang::Geschlossen || ausgang == Ausgang::Voll)) {
+    if (aus != keinGriff && (ausgang == Ausgang::Geschlossen || ausgang == Ausgang::Voll)) {
         schliesseAusgabe();
     }
 }
 
-std::ptrdiff_t Prozess::schreibeEinmal(std::string_view text)
+std::ptrdiff_t Prozess::schreibeEinmal(std::string_view text) const
 {
     for (;;) {
-        const auto n = write(static_cast<int>(ein), text.data(), text.size());
+        const auto n = write(ein, text.data(), text.size());
         if (n >= 0 || errno != EINTR) {
             return n;
         }
     }
 }
 
-std::ptrdiff_t Prozess::liesEinmal(std::span<char> platz)
+std::ptrdiff_t Prozess::liesEinmal(std::span<char> platz) const
 {
     for (;;) {
-        const auto n = read(static_cast<int>(aus), platz.data(), platz.size());
+        const auto n = read(aus, platz.data(), platz.size());
         if (n >= 0 || errno != EINTR) {
             return n;
         }
@@ -103,17 +103,17 @@ std::ptrdiff_t Prozess::liesEinmal(std::span<char> platz)
 
 void Prozess::schliesseEingabe()
 {
-    if (ein != -1) {
-        close(static_cast<int>(ein));
-        ein = -1;
+    if (ein != keinGriff) {
+        close(ein);
+        ein = keinGriff;
     }
 }
 
 void Prozess::schliesseAusgabe()
 {
-    if (aus != -1) {
-        close(static_cast<int>(aus));
-        aus = -1;
+    if (aus != keinGriff) {
+        close(aus);
+        aus = keinGriff;
     }
 }
 
@@ -122,7 +122,7 @@ bool Prozess::wartet(int millisekunden)
     const auto frist = std::chrono::steady_clock::now() + std::chrono::milliseconds(millisekunden);
     for (;;) {
         int status = 0;
-        if (waitpid(static_cast<pid_t>(kind), &status, WNOHANG) == kind) {
+        if (waitpid(kind, &status, WNOHANG) == kind) {
             code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             beendet = true;
             return true;
@@ -134,7 +134,7 @@ bool Prozess::wartet(int millisekunden)
     }
 }
 
-void Prozess::abbrechen()
+void Prozess::abbrechen() const
 {
-    kill(static_cast<pid_t>(kind), SIGKILL);
+    kill(kind, SIGKILL);
 }

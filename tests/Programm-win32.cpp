@@ -5,24 +5,12 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "Programm.hpp"
 
 namespace {
-
-HANDLE griff(std::intptr_t wert)
-{
-    return reinterpret_cast<HANDLE>(
-        wert);  // NOLINT(performance-no-int-to-ptr): handles are stored as numbers
-}
-
-std::intptr_t zahl(HANDLE h)
-{
-    return reinterpret_cast<std::intptr_t>(h);
-}
 
 // The command line as CreateProcessW takes it: every part in quotes (no part holds one).
 std::wstring befehlszeile()
@@ -98,8 +86,8 @@ void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
     }
     SIZE_T groesse = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &groesse);
-    const auto speicher = std::make_unique<char[]>(groesse);
-    auto* const liste = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(speicher.get());
+    std::vector<char> speicher(groesse);
+    auto* const liste = static_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(static_cast<void*>(speicher.data()));
     if (InitializeProcThreadAttributeList(liste, 1, 0, &groesse) == FALSE ||
         (!erben.empty() &&
          UpdateProcThreadAttribute(liste, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, erben.data(),
@@ -124,24 +112,24 @@ void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
         throw std::runtime_error("CreateProcessW failed with error " + std::to_string(GetLastError()));
     }
     CloseHandle(info.hThread);
-    kind = zahl(info.hProcess);
-    ein = testEin == nullptr ? -1 : zahl(testEin);
-    aus = testAus == nullptr ? -1 : zahl(testAus);
+    kind = info.hProcess;
+    ein = testEin;
+    aus = testAus;
 }
 
-std::ptrdiff_t Prozess::schreibeEinmal(std::string_view text)
+std::ptrdiff_t Prozess::schreibeEinmal(std::string_view text) const
 {
     DWORD geschrieben = 0;
-    if (WriteFile(griff(ein), text.data(), static_cast<DWORD>(text.size()), &geschrieben, nullptr) == FALSE) {
+    if (WriteFile(ein, text.data(), static_cast<DWORD>(text.size()), &geschrieben, nullptr) == FALSE) {
         return -1;  // ERROR_NO_DATA or ERROR_BROKEN_PIPE once the program has gone
     }
     return static_cast<std::ptrdiff_t>(geschrieben);
 }
 
-std::ptrdiff_t Prozess::liesEinmal(std::span<char> platz)
+std::ptrdiff_t Prozess::liesEinmal(std::span<char> platz) const
 {
     DWORD angekommen = 0;
-    if (ReadFile(griff(aus), platz.data(), static_cast<DWORD>(platz.size()), &angekommen, nullptr) == FALSE) {
+    if (ReadFile(aus, platz.data(), static_cast<DWORD>(platz.size()), &angekommen, nullptr) == FALSE) {
         return -1;
     }
     return static_cast<std::ptrdiff_t>(angekommen);
@@ -149,33 +137,33 @@ std::ptrdiff_t Prozess::liesEinmal(std::span<char> platz)
 
 void Prozess::schliesseEingabe()
 {
-    if (ein != -1) {
-        CloseHandle(griff(ein));
-        ein = -1;
+    if (ein != keinGriff) {
+        CloseHandle(ein);
+        ein = keinGriff;
     }
 }
 
 void Prozess::schliesseAusgabe()
 {
-    if (aus != -1) {
-        CloseHandle(griff(aus));
-        aus = -1;
+    if (aus != keinGriff) {
+        CloseHandle(aus);
+        aus = keinGriff;
     }
 }
 
 bool Prozess::wartet(int millisekunden)
 {
-    if (WaitForSingleObject(griff(kind), static_cast<DWORD>(millisekunden)) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(kind, static_cast<DWORD>(millisekunden)) != WAIT_OBJECT_0) {
         return false;
     }
     DWORD status = 0;
-    GetExitCodeProcess(griff(kind), &status);
+    GetExitCodeProcess(kind, &status);
     code = static_cast<int>(status);
     beendet = true;
     return true;
 }
 
-void Prozess::abbrechen()
+void Prozess::abbrechen() const
 {
-    TerminateProcess(griff(kind), 1);
+    TerminateProcess(kind, 1);
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <stdexcept>
 
 std::vector<std::string>& programm()
 {
@@ -20,7 +21,7 @@ Prozess::Prozess(Eingang eingang, Ausgang ausgang, std::string_view vorab)
         throw std::invalid_argument("more input before the start than a pipe is sure to hold");
     }
     starten(eingang, ausgang, vorab);
-    if (aus != -1) {
+    if (aus != keinGriff) {
         leser = std::thread([this, ausgang] { liesBisZumEnde(ausgang); });
     } else {
         ausgabeZuEnde = true;
@@ -53,7 +54,7 @@ void Prozess::liesBisZumEnde(Ausgang ausgang)
         if (n > 0) {
             gelesen.append(puffer.data(), static_cast<std::size_t>(n));
         }
-        if (aus == -1) {
+        if (aus == keinGriff) {
             ausgabeZuEnde = true;
             neu.notify_all();
             return;

@@ -7,7 +7,6 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <cstdint>
 #include <mutex>
 #include <span>
 #include <string>
@@ -30,6 +29,15 @@ enum class Ausgang {
     OhneLeserNachDerErstenFrage,  // a pipe whose reader goes once the first prompt has come
     Voll,                         // a device on which every write fails (only Linux has one: /dev/full)
 };
+
+// How the test holds a process and the ends of its pipes.
+#ifdef _WIN32
+using Griff = void*;  // a HANDLE
+inline constexpr std::nullptr_t keinGriff = nullptr;
+#else
+using Griff = int;  // a process id or a file descriptor
+inline constexpr Griff keinGriff = -1;
+#endif
 
 // The command that starts the program under test.
 std::vector<std::string>& programm();
@@ -71,17 +79,17 @@ public:
 
 private:
     void starten(Eingang eingang, Ausgang ausgang, std::string_view vorab);
-    std::ptrdiff_t schreibeEinmal(std::string_view text);
-    std::ptrdiff_t liesEinmal(std::span<char> platz);
+    [[nodiscard]] std::ptrdiff_t schreibeEinmal(std::string_view text) const;
+    [[nodiscard]] std::ptrdiff_t liesEinmal(std::span<char> platz) const;
     void schliesseAusgabe();
     bool wartet(int millisekunden);  // true once the program has ended; then sets `code`
-    void abbrechen();
+    void abbrechen() const;
 
     void liesBisZumEnde(Ausgang ausgang);
 
-    std::intptr_t kind = -1;  // process id or handle
-    std::intptr_t ein = -1;   // the test's end of standard input, or -1
-    std::intptr_t aus = -1;   // the test's end of standard output, or -1
+    Griff kind = keinGriff;
+    Griff ein = keinGriff;  // the test's end of standard input
+    Griff aus = keinGriff;  // the test's end of standard output
     int code = -1;
     bool beendet = false;
     bool ausgabeZuEnde = false;

@@ -94,7 +94,7 @@ public:
 
     // The screen up to the cursor: its rows without their trailing blanks, each ended by a line feed,
     // and then the cursor's row up to the cursor.
-    std::string bildschirm() const
+    [[nodiscard]] std::string bildschirm() const
     {
         CONSOLE_SCREEN_BUFFER_INFO lage{};
         GetConsoleScreenBufferInfo(schirm, &lage);
@@ -137,6 +137,7 @@ public:
     }
 
     // Types as a keyboard does: a key goes down and up. '\r' is Return, a byte below 32 its control key.
+    // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access): an input record is a union of the API's
     void tippe(std::string_view tasten) const
     {
         std::vector<INPUT_RECORD> ereignisse;
@@ -167,14 +168,15 @@ public:
                   FALSE);
         ASSERT_EQ(geschrieben, ereignisse.size());
     }
+    // NOLINTEND(cppcoreguidelines-pro-type-union-access)
 
-    bool laeuftNoch() const
+    [[nodiscard]] bool laeuftNoch() const
     {
         return WaitForSingleObject(info.hProcess, 300) == WAIT_TIMEOUT;
     }
 
     // The exit status once the program has ended; -1 if it still runs after ten seconds.
-    int ende() const
+    [[nodiscard]] int ende() const
     {
         if (WaitForSingleObject(info.hProcess, 10000) != WAIT_OBJECT_0) {
             return -1;
