@@ -158,6 +158,8 @@ bool Prozess::wartet(int millisekunden)
     }
     DWORD status = 0;
     GetExitCodeProcess(kind, &status);
+    CloseHandle(kind);
+    kind = keinGriff;
     code = static_cast<int>(status);
     beendet = true;
     return true;
