@@ -19,9 +19,8 @@ std::ptrdiff_t Lesen(std::span<char> platz)
 void Schreiben(std::string_view text)
 {
     // Writing to a pipe whose reader has gone raises SIGPIPE, which would end the process. Ignored, the
-    // write fails with EPIPE instead, and that failure is ignored like any other.
-    static const bool sigpipeIgnoriert = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-    static_cast<void>(sigpipeIgnoriert);
+    // write fails with EPIPE instead, and that failure is ignored like any other. Set up on the first write.
+    [[maybe_unused]] static const auto vorher = std::signal(SIGPIPE, SIG_IGN);
 
     while (!text.empty()) {
         const auto n = ::write(STDOUT_FILENO, text.data(), text.size());

@@ -10,7 +10,8 @@ programm=$1
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-printf '3\n4\n5\n\n' >"$tmp/eingabe"
+printf '3\n4\n5\n\n' >"$tmp/block"
+printf '3\n4\n5\n' >"$tmp/ohneLetzteZeile"  # the wait for the last line meets the end of input
 
 ganz='Laenge der ersten Seite: Laenge der zweiten Seite: Laenge der dritten Seite: ist rechtwinklig
 
@@ -20,43 +21,56 @@ muss anders als bei Ihrem Java-Programm die
 gedrueckt werden.
 '
 erste='Laenge der ersten Seite: '
+zweite='Laenge der zweiten Seite: '
 declare -A soll=(
     [ganz]=$ganz
     [ohneErstesByte]=${ganz:1}          # the byte that the write reported taken, and did not write
-    [ohneErsteFrage]=${ganz:${#erste}}  # a write that takes nothing ends its text
+    [ohneErsteFrage]=${ganz:${#erste}}  # a write that fails or takes nothing ends its text
+    [ohneZweiteFrage]=$erste${ganz:${#erste}+${#zweite}}
 )
 
-# name, system call, what it gives at its first call on the program's own standard input or output,
-# and what standard output gets
+# name, input, what the system calls give (call:result:which of its calls on the program's own standard
+# input or output), and what standard output gets. An interrupted call leaves errno at EINTR; a later
+# call that ends the input or takes nothing must not be taken for another interruption.
 faelle=(
-    "leseUnterbrochen      read  error=EINTR ganz"
-    "schreibenUnterbrochen write error=EINTR ganz"
-    "schreibenNimmtEinByte write retval=1    ohneErstesByte"
-    "schreibenNimmtNichts  write retval=0    ohneErsteFrage"
+    "leseUnterbrochen                 block           read:error=EINTR:1                   ganz"
+    "leseUnterbrochenDannEnde         ohneLetzteZeile read:error=EINTR:1                   ganz"
+    "schreibenUnterbrochen            block           write:error=EINTR:1                  ganz"
+    "schreibenNimmtEinByte            block           write:retval=1:1                     ohneErstesByte"
+    "schreibenNimmtNichts             block           write:retval=0:1                     ohneErsteFrage"
+    "schreibenVerboten                block           write:error=EPERM:1                  ohneErsteFrage"
+    "leseUnterbrochenSchreibenNichts  block           read:error=EINTR:1,write:retval=0:2  ohneZweiteFrage"
 )
 
-# Before the program's own first read or write, the loader or a sanitizer's runtime may make calls of
-# their own: the ordinal of the first call on the standard descriptor is read off a trace.
-erster() {  # erster SYSCALL FD
-    strace -qq -o "$tmp/spur" -e trace="$1" "$programm" <"$tmp/eingabe" >/dev/null
-    awk -v aufruf="$1($2," '{ n++ } index($0, aufruf) == 1 { print n; exit }' "$tmp/spur"
+# Before the program's own reads and writes, the loader or a sanitizer's runtime may make calls of their
+# own: the ordinal of the program's N-th call on a standard descriptor is read off a trace.
+ordinal() {  # ordinal INPUT SYSCALL FD N
+    strace -qq -o "$tmp/spur" -e trace="$2" "$programm" <"$tmp/$1" >/dev/null
+    awk -v aufruf="$2($3," -v n="$4" '{ alle++ } index($0, aufruf) == 1 && ++eigene == n { print alle; exit }' \
+        "$tmp/spur"
 }
-declare -A ordinal=([read]=$(erster read 0) [write]=$(erster write 1))
+declare -A fd=([read]=0 [write]=1)
 
 fehler=0
 for fall in "${faelle[@]}"; do
-    read -r name aufruf art erwartet <<<"$fall"
-    einbruch="inject=$aufruf:$art:when=${ordinal[$aufruf]}"
+    read -r name eingabe stoerungen erwartet <<<"$fall"
+    optionen=()
+    aufrufe=()
+    for stoerung in ${stoerungen//,/ }; do
+        IFS=: read -r aufruf art n <<<"$stoerung"
+        optionen+=(-e "inject=$aufruf:$art:when=$(ordinal "$eingabe" "$aufruf" "${fd[$aufruf]}" "$n")")
+        aufrufe+=("$aufruf")
+    done
     status=0
-    timeout 20 strace -qq -o /dev/null -e trace="$aufruf" -e "$einbruch" "$programm" \
-        <"$tmp/eingabe" >"$tmp/ausgabe" || status=$?
+    timeout 20 strace -qq -o /dev/null -e trace="$(IFS=,; echo "${aufrufe[*]}")" "${optionen[@]}" "$programm" \
+        <"$tmp/$eingabe" >"$tmp/ausgabe" || status=$?
     printf '%s' "${soll[$erwartet]}" >"$tmp/erwartet"
     if [ "$status" -ne 0 ] || ! cmp -s "$tmp/erwartet" "$tmp/ausgabe"; then
-        echo "FAILED $name ($einbruch): exit status $status, output:"
+        echo "FAILED $name (${optionen[*]}): exit status $status, output:"
         cat -A "$tmp/ausgabe"
         fehler=$((fehler + 1))
     else
-        echo "ok     $name ($einbruch)"
+        echo "ok     $name (${optionen[*]})"
     fi
 done
 [ "$fehler" -eq 0 ]

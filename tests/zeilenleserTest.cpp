@@ -27,6 +27,8 @@ struct Fall {
     std::vector<std::string> zeilen;  // what successive calls give
 };
 
+// Reads `anzahl` lines from a script of pieces. Every read on the way must ask for some room, and for no
+// more than the largest: a request beyond it would let a source write past the reader's buffer.
 std::vector<std::string> lies(std::vector<std::optional<std::string>> stuecke, std::size_t anzahl)
 {
     Skript skript{{stuecke.begin(), stuecke.end()}, {}};
@@ -34,6 +36,10 @@ std::vector<std::string> lies(std::vector<std::optional<std::string>> stuecke, s
     std::vector<std::string> zeilen;
     for (std::size_t i = 0; i < anzahl; ++i) {
         zeilen.push_back(leser->LeseZeile());
+    }
+    for (const auto raum : skript.gefragt) {
+        EXPECT_GT(raum, 0U);
+        EXPECT_LE(raum, Zeilenleser::groessterRaum);
     }
     return zeilen;
 }
