@@ -10,9 +10,6 @@
 
 #include "Programm.hpp"
 
-namespace {
-
-// The command line as CreateProcessW takes it: every part in quotes (no part holds one).
 std::wstring befehlszeile()
 {
     std::wstring zeile;
@@ -25,6 +22,8 @@ std::wstring befehlszeile()
     }
     return zeile;
 }
+
+namespace {
 
 void schliesse(HANDLE& h)
 {

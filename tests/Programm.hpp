@@ -42,7 +42,10 @@ inline constexpr Griff keinGriff = -1;
 // The command that starts the program under test.
 std::vector<std::string>& programm();
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The command as CreateProcessW takes it: every part in quotes (no part holds one).
+std::wstring befehlszeile();
+#else
 // Replaces this process with the program under test.
 [[noreturn]] void ausfuehren();
 #endif

@@ -27,14 +27,6 @@ bool unterWine()
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
-std::wstring breit(const std::string& text)
-{
-    const int laenge = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring erg(static_cast<std::size_t>(laenge), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), erg.data(), laenge);
-    return erg;
-}
-
 // Typed Ctrl+C reaches every process on the console, this test too; the test lets it pass. Ignoring it
 // with SetConsoleCtrlHandler(NULL, TRUE) instead would be inherited by the program.
 BOOL WINAPI ctrlCUebergehen(DWORD /*ereignis*/)
@@ -52,10 +44,7 @@ public:
         STARTUPINFOW start{};
         start.cb = sizeof(start);
         start.dwFlags = STARTF_USESTDHANDLES;
-        std::wstring zeile;
-        for (const auto& teil : programm()) {
-            zeile += (zeile.empty() ? L"\"" : L" \"") + breit(teil) + L"\"";
-        }
+        auto zeile = befehlszeile();
         if (CreateProcessW(nullptr, zeile.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
                            &start, &info) == FALSE) {
             throw std::runtime_error("CreateProcessW failed with error " + std::to_string(GetLastError()));
