@@ -54,12 +54,11 @@ void Prozess::liesBisZumEnde(Ausgang ausgang)
         if (n > 0) {
             gelesen.append(puffer.data(), static_cast<std::size_t>(n));
         }
-        if (aus == keinGriff) {
-            ausgabeZuEnde = true;
-            neu.notify_all();
+        ausgabeZuEnde = aus == keinGriff;
+        neu.notify_all();
+        if (ausgabeZuEnde) {
             return;
         }
-        neu.notify_all();
     }
 }
 

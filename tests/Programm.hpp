@@ -68,7 +68,7 @@ public:
     // Hands `text` to standard input: how many bytes it took, fewer than all once the program takes no
     // more.
     std::size_t schreibe(std::string_view text);
-    void schliesseEingabe();  // the platform's side, as are the functions below it
+    void schliesseEingabe();
 
     // Waits until the output so far ends with `text`; false after ten seconds without.
     bool erwarte(std::string_view text);
@@ -81,6 +81,7 @@ public:
     std::string ausgabe();
 
 private:
+    // The platform's side, with schliesseEingabe: Programm-posix.cpp or Programm-win32.cpp.
     void starten(Eingang eingang, Ausgang ausgang, std::string_view vorab);
     [[nodiscard]] std::ptrdiff_t schreibeEinmal(std::string_view text) const;
     [[nodiscard]] std::ptrdiff_t liesEinmal(std::span<char> platz) const;
