@@ -8,6 +8,12 @@
 // translation in either direction. A console in its default line mode hands over one typed line per
 // read, CR LF included, and reports Ctrl+Z then Return as a read of no bytes. A console shows a lone line
 // feed as a new line. A write to a pipe whose reader has gone just fails; no signal is raised.
+//
+// A pipe may have been left in PIPE_NOWAIT mode by whoever started the program; the mode belongs to the
+// pipe's handle, which the program shares with that parent. A read of an empty pipe then fails with
+// ERROR_NO_DATA, and a write to a full one succeeds with no byte taken, where either would have waited.
+// That is neither the end of input nor a failed write. Such a pipe gives nothing to wait on, so the
+// program tries again after a pause that grows to a few milliseconds, and leaves the mode as it found it.
 
 namespace einUndAusgabe::konsole {
 
@@ -16,26 +22,54 @@ namespace {
 // ReadFile and WriteFile count in 32 bits.
 constexpr std::size_t groessterAuftrag = 1U << 30U;
 
+constexpr DWORD laengstePause = 4;  // milliseconds
+
+// Sleeps a little longer each time it is called, up to the longest pause.
+void warte(DWORD& pause)
+{
+    Sleep(pause);
+    pause = std::min(pause + 1, laengstePause);
+}
+
+bool ohneWarten(HANDLE rohr)
+{
+    DWORD zustand = 0;
+    return GetNamedPipeHandleState(rohr, &zustand, nullptr, nullptr, nullptr, nullptr, 0) != FALSE &&
+           (zustand & PIPE_NOWAIT) != 0;
+}
+
 }  // namespace
 
 std::ptrdiff_t Lesen(std::span<char> platz)
 {
-    DWORD gelesen = 0;
+    auto* const eingabe = GetStdHandle(STD_INPUT_HANDLE);
     const auto auftrag = static_cast<DWORD>(std::min(platz.size(), groessterAuftrag));
-    if (ReadFile(GetStdHandle(STD_INPUT_HANDLE), platz.data(), auftrag, &gelesen, nullptr) == FALSE) {
-        return -1;  // also the end of a pipe: ERROR_BROKEN_PIPE
+    for (DWORD pause = 0;; warte(pause)) {
+        DWORD gelesen = 0;
+        if (ReadFile(eingabe, platz.data(), auftrag, &gelesen, nullptr) != FALSE) {
+            return static_cast<std::ptrdiff_t>(gelesen);
+        }
+        if (GetLastError() != ERROR_NO_DATA || !ohneWarten(eingabe)) {
+            return -1;  // also the end of a pipe: ERROR_BROKEN_PIPE
+        }
     }
-    return static_cast<std::ptrdiff_t>(gelesen);
 }
 
 void Schreiben(std::string_view text)
 {
     auto* const ausgabe = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD pause = 0;
     while (!text.empty()) {
         DWORD geschrieben = 0;
         const auto auftrag = static_cast<DWORD>(std::min(text.size(), groessterAuftrag));
-        if (WriteFile(ausgabe, text.data(), auftrag, &geschrieben, nullptr) == FALSE || geschrieben == 0) {
+        if (WriteFile(ausgabe, text.data(), auftrag, &geschrieben, nullptr) == FALSE) {
             return;
+        }
+        if (geschrieben == 0) {
+            if (!ohneWarten(ausgabe)) {
+                return;
+            }
+            warte(pause);
         }
         text.remove_prefix(geschrieben);
     }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <stdexcept>
+#include <string>
 
 #include "Programm.hpp"
 
@@ -32,7 +33,8 @@ namespace {
     switch (eingang) {
     case Eingang::Geschlossen: close(STDIN_FILENO); break;
     case Eingang::Leer: dup2(open("/dev/null", O_RDONLY), STDIN_FILENO); break;
-    case Eingang::Rohr: dup2(ein, STDIN_FILENO); break;
+    case Eingang::Rohr:
+    case Eingang::RohrOhneWarten: dup2(ein, STDIN_FILENO); break;
     }
     switch (ausgang) {
     case Ausgang::Geschlossen: close(STDOUT_FILENO); break;
@@ -40,6 +42,32 @@ namespace {
     default: dup2(aus, STDOUT_FILENO); break;
     }
     ausfuehren();
+}
+
+// Non-blocking is a mode of the open pipe end, so the program inherits it with the descriptor.
+void ohneWarten(int fd)
+{
+    if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
+        throw std::runtime_error("fcntl failed");
+    }
+}
+
+// Fills a non-blocking pipe with 'x' until it takes no more: how many bytes it took.
+std::size_t fuelle(int fd)
+{
+#ifdef F_SETPIPE_SZ
+    // Linux: as small as a pipe can be, one page.
+    fcntl(fd, F_SETPIPE_SZ, 4096);
+#endif
+    const std::string stueck(512, 'x');
+    std::size_t gefuellt = 0;
+    for (ssize_t n = 0; (n = write(fd, stueck.data(), stueck.size())) > 0;) {
+        gefuellt += static_cast<std::size_t>(n);
+    }
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        throw std::runtime_error("the pipe could not be filled");
+    }
+    return gefuellt;
 }
 
 }  // namespace
@@ -57,6 +85,13 @@ void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
         write(einRohr[1], vorab.data(), vorab.size()) != static_cast<ssize_t>(vorab.size())) {
         throw std::runtime_error("the pipe did not take the input");
     }
+    if (eingang == Eingang::RohrOhneWarten) {
+        ohneWarten(einRohr[0]);
+    }
+    if (ausgang == Ausgang::VollOhneWarten) {
+        ohneWarten(ausRohr[1]);
+        fuellung = fuelle(ausRohr[1]);
+    }
     if (ausgang == Ausgang::OhneLeser) {
         close(ausRohr[0]);
         ausRohr[0] = keinGriff;
@@ -72,7 +107,7 @@ void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
     close(einRohr[0]);
     close(ausRohr[1]);
     ein = einRohr[1];
-    if (eingang != Eingang::Rohr) {
+    if (eingang != Eingang::Rohr && eingang != Eingang::RohrOhneWarten) {
         schliesseEingabe();
     }
     aus = ausRohr[0];

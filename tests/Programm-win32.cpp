@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "Programm.hpp"
@@ -33,6 +34,29 @@ void schliesse(HANDLE& h)
     }
 }
 
+// PIPE_NOWAIT is a mode of the pipe's handle, so the program inherits it with the handle.
+void ohneWarten(HANDLE rohr)
+{
+    DWORD modus = PIPE_READMODE_BYTE | PIPE_NOWAIT;
+    if (SetNamedPipeHandleState(rohr, &modus, nullptr, nullptr) == FALSE) {
+        throw std::runtime_error("SetNamedPipeHandleState failed");
+    }
+}
+
+// Fills a pipe in PIPE_NOWAIT mode with 'x' until it takes no more: how many bytes it took.
+std::size_t fuelle(HANDLE rohr)
+{
+    const std::string stueck(512, 'x');
+    std::size_t gefuellt = 0;
+    DWORD geschrieben = 0;
+    while (WriteFile(rohr, stueck.data(), static_cast<DWORD>(stueck.size()), &geschrieben, nullptr) !=
+               FALSE &&
+           geschrieben > 0) {
+        gefuellt += geschrieben;
+    }
+    return gefuellt;
+}
+
 }  // namespace
 
 void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
@@ -44,10 +68,14 @@ void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
     HANDLE testAus = nullptr;
     switch (eingang) {
     case Eingang::Rohr:
+    case Eingang::RohrOhneWarten:
         if (CreatePipe(&kindEin, &testEin, &vererbbar, 0) == FALSE) {
             throw std::runtime_error("CreatePipe failed");
         }
         SetHandleInformation(testEin, HANDLE_FLAG_INHERIT, 0);
+        if (eingang == Eingang::RohrOhneWarten) {
+            ohneWarten(kindEin);
+        }
         break;
     case Eingang::Leer:
         kindEin = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &vererbbar,
@@ -59,10 +87,17 @@ void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
     case Ausgang::Rohr:
     case Ausgang::OhneLeser:
     case Ausgang::OhneLeserNachDerErstenFrage:
-        if (CreatePipe(&testAus, &kindAus, &vererbbar, 0) == FALSE) {
+    case Ausgang::VollOhneWarten:
+        // A small buffer for the full pipe, so that filling it is quick.
+        if (CreatePipe(&testAus, &kindAus, &vererbbar, ausgang == Ausgang::VollOhneWarten ? 4096 : 0) ==
+            FALSE) {
             throw std::runtime_error("CreatePipe failed");
         }
         SetHandleInformation(testAus, HANDLE_FLAG_INHERIT, 0);
+        if (ausgang == Ausgang::VollOhneWarten) {
+            ohneWarten(kindAus);
+            fuellung = fuelle(kindAus);
+        }
         if (ausgang == Ausgang::OhneLeser) {
             schliesse(testAus);
         }

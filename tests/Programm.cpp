@@ -42,6 +42,9 @@ Prozess::~Prozess()
 
 void Prozess::liesBisZumEnde(Ausgang ausgang)
 {
+    if (ausgang == Ausgang::VollOhneWarten) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    }
     std::array<char, 4096> puffer{};
     for (;;) {
         const auto n = liesEinmal(puffer);
@@ -123,6 +126,7 @@ Lauf starte(const std::string& eingabe, Eingang eingang, Ausgang ausgang)
     lauf.code = prozess.ende();
     schreiber.join();
     lauf.ausgabe = prozess.ausgabe();
+    lauf.vorgefuellt = prozess.vorgefuellt();
     return lauf;
 }
 

@@ -16,9 +16,10 @@
 
 // How the program's standard input is given.
 enum class Eingang {
-    Rohr,         // a pipe that the test writes to
-    Geschlossen,  // no standard input at all
-    Leer,         // the null device
+    Rohr,            // a pipe that the test writes to
+    RohrOhneWarten,  // the same pipe in non-blocking mode, as a parent may have left it
+    Geschlossen,     // no standard input at all
+    Leer,            // the null device
 };
 
 // Where the program's standard output goes.
@@ -28,6 +29,9 @@ enum class Ausgang {
     OhneLeser,                    // a pipe whose reader has gone before the program starts
     OhneLeserNachDerErstenFrage,  // a pipe whose reader goes once the first prompt has come
     Voll,                         // a device on which every write fails (only Linux has one: /dev/full)
+    // A pipe in non-blocking mode that the test has filled with 'x' before the start, and that it reads
+    // only after a pause: the program's first write finds it full.
+    VollOhneWarten,
 };
 
 // How the test holds a process and the ends of its pipes.
@@ -79,6 +83,11 @@ public:
     int ende();
     // What the program has written so far.
     std::string ausgabe();
+    // How many bytes 'x' the pipe of Ausgang::VollOhneWarten held before the program's output.
+    [[nodiscard]] std::size_t vorgefuellt() const
+    {
+        return fuellung;
+    }
 
 private:
     // The platform's side, with schliesseEingabe: Programm-posix.cpp or Programm-win32.cpp.
@@ -97,6 +106,7 @@ private:
     int code = -1;
     bool beendet = false;
     bool ausgabeZuEnde = false;
+    std::size_t fuellung = 0;
 
     std::mutex schloss;
     std::condition_variable neu;
@@ -106,8 +116,9 @@ private:
 
 struct Lauf {
     std::string ausgabe;
-    int code = -1;              // as Prozess::ende gives it
-    std::size_t angeboten = 0;  // bytes of input that standard input took from the test
+    int code = -1;                // as Prozess::ende gives it
+    std::size_t angeboten = 0;    // bytes of input that standard input took from the test
+    std::size_t vorgefuellt = 0;  // as Prozess::vorgefuellt gives it
 };
 
 // Runs the program once with `eingabe` on its standard input, then the end of input.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "Programm.hpp"
@@ -145,6 +146,74 @@ INSTANTIATE_TEST_SUITE_P(
                          "Laenge der ersten Seite: "},
                     Ziel{"vollesGeraet", Ausgang::Voll, ""}),
     [](const testing::TestParamInfo<Ziel>& ziel) { return std::string(ziel.param.name); });
+
+// A parent may leave standard input or output non-blocking. The program must still wait for each
+// answer, and for a full pipe to take its texts, as it does on a blocking one.
+struct OhneWarten {
+    const char* name;
+    Eingang eingang;
+    Ausgang ausgang;
+};
+
+void PrintTo(const OhneWarten& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
+class NichtBlockierend : public testing::TestWithParam<OhneWarten> {};
+
+// The program's own output, behind the bytes that filled its pipe before it started.
+std::string nachDerFuellung(const std::string& ausgabe, std::size_t fuellung)
+{
+    EXPECT_EQ(ausgabe.find_first_not_of('x'), std::min(fuellung, ausgabe.size())) << "filling not intact";
+    return ausgabe.substr(std::min(fuellung, ausgabe.size()));
+}
+
+TEST_P(NichtBlockierend, WartetAufJedeAntwortUndGibtJedenTextGenauEinmal)
+{
+    Prozess prozess(GetParam().eingang, GetParam().ausgang);
+    const auto frage = [&](const std::string& bisher) {
+        EXPECT_TRUE(prozess.erwarte(bisher));
+        EXPECT_TRUE(prozess.laeuftNoch()) << "did not wait for the answer";
+        EXPECT_EQ(nachDerFuellung(prozess.ausgabe(), prozess.vorgefuellt()), bisher)
+            << "went on without an answer";
+    };
+    frage("Laenge der ersten Seite: ");
+    // An answer that arrives in pieces is one line all the same.
+    prozess.schreibe("3");
+    frage("Laenge der ersten Seite: ");
+    prozess.schreibe("\n");
+    frage("Laenge der ersten Seite: Laenge der zweiten Seite: ");
+    prozess.schreibe("4\n");
+    frage(fragen);
+    prozess.schreibe("5\n");
+    frage(fragen + rechtwinklig + hinweis);
+    prozess.schreibe("\n");
+    EXPECT_EQ(prozess.ende(), 0);
+    EXPECT_EQ(nachDerFuellung(prozess.ausgabe(), prozess.vorgefuellt()), fragen + rechtwinklig + hinweis);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, NichtBlockierend,
+    testing::Values(OhneWarten{"eingabe", Eingang::RohrOhneWarten, Ausgang::Rohr},
+                    OhneWarten{"eingabeUndVolleAusgabe", Eingang::RohrOhneWarten, Ausgang::VollOhneWarten}),
+    [](const testing::TestParamInfo<OhneWarten>& fall) { return std::string(fall.param.name); });
+
+TEST(NichtBlockierend, VolleAusgabeBekommtJedenTextGenauEinmal)
+{
+    // The answers as one block: every write of the run may meet the full pipe.
+    const auto lauf = starte("3\n4\n5\n\n", Eingang::Rohr, Ausgang::VollOhneWarten);
+    EXPECT_GT(lauf.vorgefuellt, 0U);
+    EXPECT_EQ(nachDerFuellung(lauf.ausgabe, lauf.vorgefuellt), fragen + rechtwinklig + hinweis);
+    EXPECT_EQ(lauf.code, 0);
+}
+
+TEST(NichtBlockierend, EingabeendeBleibtDasEnde)
+{
+    const auto lauf = starte("3\n4\n5\n", Eingang::RohrOhneWarten);
+    EXPECT_EQ(lauf.ausgabe, fragen + rechtwinklig + hinweis);
+    EXPECT_EQ(lauf.code, 0);
+}
 
 TEST(Eingabe, GeschlossenGibtDenGanzenDialog)
 {

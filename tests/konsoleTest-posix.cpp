@@ -2,6 +2,7 @@
 // discipline echoes what is typed, turns Return into a line feed, hands over one line per read, and makes
 // Ctrl+C a SIGINT and Ctrl+D an end of input.
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
@@ -57,9 +58,14 @@ std::string sichtbar(const std::string& gesendet)
 
 class Terminal {
 public:
-    Terminal() : pid(forkpty(&master, nullptr, nullptr, nullptr))
+    // `ohneWarten`: the terminal in non-blocking mode, as a parent may leave it. The mode belongs to the
+    // open terminal, which is standard input and output alike.
+    explicit Terminal(bool ohneWarten = false) : pid(forkpty(&master, nullptr, nullptr, nullptr))
     {
         if (pid == 0) {
+            if (ohneWarten) {
+                fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+            }
             ausfuehren();
         }
     }
@@ -134,10 +140,23 @@ private:
     int status = -1;
 };
 
-TEST(Terminal, ZeigtJedeFrageVorDerAntwortUndWartetAmEndeAufReturn)
+struct Modus {
+    const char* name;
+    bool ohneWarten;
+};
+
+void PrintTo(const Modus& modus, std::ostream* os)
 {
-    Terminal t;
+    *os << modus.name;
+}
+
+class Getippt : public testing::TestWithParam<Modus> {};
+
+TEST_P(Getippt, ZeigtJedeFrageVorDerAntwortUndWartetAmEndeAufReturn)
+{
+    Terminal t(GetParam().ohneWarten);
     t.erwarte("Laenge der ersten Seite: ");
+    EXPECT_TRUE(t.laeuftNoch()) << "did not wait for the answer";
     t.tippe("3\r");
     t.erwarte("Laenge der zweiten Seite: ");
     t.tippe("4\r");
@@ -156,6 +175,12 @@ TEST(Terminal, ZeigtJedeFrageVorDerAntwortUndWartetAmEndeAufReturn)
                                       "ist rechtwinklig\n" +
                                           hinweis + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Terminal, Getippt,
+                         testing::Values(Modus{"blockierend", false}, Modus{"nichtBlockierend", true}),
+                         [](const testing::TestParamInfo<Modus>& modus) {
+                             return std::string(modus.param.name);
+                         });
 
 TEST(Terminal, EingabeendeIstEineUnbrauchbareAntwortUndDieNaechsteFrageWartet)
 {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program under faults that the kernel reports, injected by strace into its real system calls: an
-# interrupted read or write must be tried again, and a write that takes only part of a text must be
-# followed by the rest. Each case runs the whole 3-4-5 dialogue, the answers as one block, and compares
+# interrupted read or write must be tried again, a write that takes only part of a text must be
+# followed by the rest, and a read or write that would block (a non-blocking descriptor) must be waited
+# out and tried again, while a failed wait is a failed read or write. Each case runs the whole 3-4-5 dialogue, the answers as one block, and compares
 # all that standard output got.
 #   stoerung.sh PROGRAM
 set -euo pipefail
@@ -27,6 +28,8 @@ declare -A soll=(
     [ohneErstesByte]=${ganz:1}          # the byte that the write reported taken, and did not write
     [ohneErsteFrage]=${ganz:${#erste}}  # a write that fails or takes nothing ends its text
     [ohneZweiteFrage]=$erste${ganz:${#erste}+${#zweite}}
+    # The first read fails; the next one takes the whole block, so the second answer is 3 and the third 4.
+    [ersteAntwortFehlt]=${ganz/ist rechtwinklig/Alle Seitenlaengen muessen positiv sein!}
 )
 
 # name, input, what the system calls give (call:result:which of its calls on the program's own standard
@@ -40,10 +43,18 @@ faelle=(
     "schreibenNimmtNichts             block           write:retval=0:1                     ohneErsteFrage"
     "schreibenVerboten                block           write:error=EPERM:1                  ohneErsteFrage"
     "leseUnterbrochenSchreibenNichts  block           read:error=EINTR:1,write:retval=0:2  ohneZweiteFrage"
+    "leseWuerdeWarten                 block           read:error=EAGAIN:1                  ganz"
+    "leseWuerdeWartenDannEnde         ohneLetzteZeile read:error=EAGAIN:2                  ganz"
+    "schreibenWuerdeWarten            block           write:error=EAGAIN:1                 ganz"
+    "wartenUnterbrochen               block           read:error=EAGAIN:1,pselect6:error=EINTR:1 ganz"
+    "lesenWartenScheitert             block           read:error=EAGAIN:1,pselect6:error=ENOMEM:1 ersteAntwortFehlt"
+    "schreibenWartenScheitert         block           write:error=EAGAIN:1,pselect6:error=ENOMEM:1 ohneErsteFrage"
 )
 
 # Before the program's own reads and writes, the loader or a sanitizer's runtime may make calls of their
-# own: the ordinal of the program's N-th call on a standard descriptor is read off a trace.
+# own: the ordinal of the program's N-th call on a standard descriptor is read off a trace. Only the
+# program waits for a descriptor (with select, which the C library makes a pselect6), and only after a
+# read or write that would block: its N-th wait is the N-th call.
 ordinal() {  # ordinal INPUT SYSCALL FD N
     strace -qq -o "$tmp/spur" -e trace="$2" "$programm" <"$tmp/$1" >/dev/null
     awk -v aufruf="$2($3," -v n="$4" '{ alle++ } index($0, aufruf) == 1 && ++eigene == n { print alle; exit }' \
@@ -58,7 +69,12 @@ for fall in "${faelle[@]}"; do
     aufrufe=()
     for stoerung in ${stoerungen//,/ }; do
         IFS=: read -r aufruf art n <<<"$stoerung"
-        optionen+=(-e "inject=$aufruf:$art:when=$(ordinal "$eingabe" "$aufruf" "${fd[$aufruf]}" "$n")")
+        if [ "$aufruf" = pselect6 ]; then
+            wann=$n
+        else
+            wann=$(ordinal "$eingabe" "$aufruf" "${fd[$aufruf]}" "$n")
+        fi
+        optionen+=(-e "inject=$aufruf:$art:when=$wann")
         aufrufe+=("$aufruf")
     done
     status=0
