@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a built program lacks a property of a hardened build, and names each one missing.
-#   haertung.sh linux READELF OBJDUMP PROGRAM [--ohne-bibliotheken]
+#   haertung.sh linux READELF OBJDUMP PROGRAM [--ohne-bibliotheken] [--ohne-pie]
 #       PIE, full RELRO (GNU_RELRO and BIND_NOW), a stack that cannot be executed, the stack protector in
-#       the program's own functions; with --ohne-bibliotheken also no shared library at all
+#       the program's own functions; with --ohne-bibliotheken also no shared library at all; with
+#       --ohne-pie no PIE (a static program where the C library has no static PIE)
 #   haertung.sh windows OBJDUMP PROGRAM.exe
 #       a random load address (also above 4 GiB), no code run from data pages, the stack protector in the
 #       program's own functions
@@ -19,21 +20,36 @@ pruefe() {  # pruefe WHAT TEXT PATTERN
 schutz() {  # schutz OBJDUMP PROGRAM
     "$1" -d --no-show-raw-insn -C "$2" | awk '
         /^[0-9a-f]+ <.*>:$/ { eigene = $0 ~ /<(einUndAusgabe::|\(anonymous namespace\)::|main>)/ }
-        eigene && /call.*<_*stack_chk_fail/ { n++ }
+        eigene && /(callq?|bl|blx)[ \t]+(0x)?[0-9a-f]+ <_*stack_chk_fail/ { n++ }
         END { print n + 0 }'
 }
 
 case "$art" in
 linux)
     readelf=$1 objdump=$2 programm=$3
+    shift 3
+    bibliotheken=erlaubt pie=verlangt
+    for wahl in "$@"; do
+        case "$wahl" in
+        --ohne-bibliotheken) bibliotheken=verboten ;;
+        --ohne-pie) pie=nein ;;
+        *) echo "haertung.sh: unknown option $wahl" >&2; exit 2 ;;
+        esac
+    done
     kopf=$("$readelf" -h "$programm")
     segmente=$("$readelf" -lW "$programm")
     dynamisch=$("$readelf" -dW "$programm")
-    pruefe "PIE" "$kopf" 'Type: +DYN'
+    if [ "$pie" = verlangt ]; then
+        pruefe "PIE" "$kopf" 'Type: +DYN'
+    fi
     pruefe "GNU_RELRO" "$segmente" '^ *GNU_RELRO '
-    pruefe "BIND_NOW" "$dynamisch" '\(FLAGS\) +.*BIND_NOW|\(FLAGS_1\) +.*NOW'
+    # A static program without PIE has no dynamic section: nothing is bound late, there is no table of
+    # its own to bind, and its RELRO segment is made read-only by the C library's start code.
+    if [ "$pie" = verlangt ]; then
+        pruefe "BIND_NOW" "$dynamisch" '\(FLAGS\) +.*BIND_NOW|\(FLAGS_1\) +.*NOW'
+    fi
     pruefe "non-executable stack" "$segmente" '^ *GNU_STACK( +[^ ]+){5} +RW +'
-    if [ "${4:-}" = --ohne-bibliotheken ] && grep -q '(NEEDED)' <<<"$dynamisch"; then
+    if [ "$bibliotheken" = verboten ] && grep -q '(NEEDED)' <<<"$dynamisch"; then
         fehlt+=("no shared library: needs $(grep '(NEEDED)' <<<"$dynamisch" | grep -o '\[.*\]' | tr '\n' ' ')")
     fi
     ;;
@@ -45,7 +61,7 @@ windows)
     done
     ;;
 *)
-    echo "usage: haertung.sh linux READELF OBJDUMP PROGRAM [--ohne-bibliotheken] | windows OBJDUMP PROGRAM.exe" >&2
+    echo "usage: haertung.sh linux READELF OBJDUMP PROGRAM [--ohne-bibliotheken] [--ohne-pie] | windows OBJDUMP PROGRAM.exe" >&2
     exit 2
     ;;
 esac

@@ -44,6 +44,26 @@ namespace {
     ausfuehren();
 }
 
+// A pipe whose ends are closed on exec, so that no other program inherits them and holds the pipe
+// open. macOS has no pipe2; the test makes its pipes and starts its programs from one thread, so no exec
+// can come between pipe and fcntl there.
+bool roehre(std::array<int, 2>& enden)
+{
+#ifdef __APPLE__
+    if (pipe(enden.data()) != 0) {
+        return false;
+    }
+    for (const int fd : enden) {
+        if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) {
+            return false;
+        }
+    }
+    return true;
+#else
+    return pipe2(enden.data(), O_CLOEXEC) == 0;
+#endif
+}
+
 // Non-blocking is a mode of the open pipe end, so the program inherits it with the descriptor.
 void ohneWarten(int fd)
 {
@@ -72,14 +92,20 @@ std::size_t fuelle(int fd)
 
 }  // namespace
 
+bool vollesGeraet()
+{
+    // Linux has /dev/full; macOS and most BSDs have no such device.
+    return access("/dev/full", W_OK) == 0;
+}
+
 void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
 {
     // A write to a pipe whose reader has gone then fails with EPIPE instead of ending the test.
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
     std::array<int, 2> einRohr{keinGriff, keinGriff};
     std::array<int, 2> ausRohr{keinGriff, keinGriff};
-    if (pipe2(einRohr.data(), O_CLOEXEC) != 0 || pipe2(ausRohr.data(), O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe2 failed");
+    if (!roehre(einRohr) || !roehre(ausRohr)) {
+        throw std::runtime_error("no pipe");
     }
     if (!vorab.empty() &&
         write(einRohr[1], vorab.data(), vorab.size()) != static_cast<ssize_t>(vorab.size())) {

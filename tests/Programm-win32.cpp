@@ -59,6 +59,11 @@ std::size_t fuelle(HANDLE rohr)
 
 }  // namespace
 
+bool vollesGeraet()
+{
+    return false;
+}
+
 void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
 {
     SECURITY_ATTRIBUTES vererbbar{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};

@@ -28,7 +28,7 @@ enum class Ausgang {
     Geschlossen,                  // no standard output at all
     OhneLeser,                    // a pipe whose reader has gone before the program starts
     OhneLeserNachDerErstenFrage,  // a pipe whose reader goes once the first prompt has come
-    Voll,                         // a device on which every write fails (only Linux has one: /dev/full)
+    Voll,                         // a device on which every write fails, where there is one
     // A pipe in non-blocking mode that the test has filled with 'x' before the start, and that it reads
     // only after a pause: the program's first write finds it full.
     VollOhneWarten,
@@ -42,6 +42,9 @@ inline constexpr std::nullptr_t keinGriff = nullptr;
 using Griff = int;  // a process id or a file descriptor
 inline constexpr Griff keinGriff = -1;
 #endif
+
+// Whether the system has a device on which every write fails (Linux: /dev/full).
+bool vollesGeraet();
 
 // The command that starts the program under test.
 std::vector<std::string>& programm();

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Packs the Linux archive of a build, unpacks it into an empty folder and runs the program from there
-# with an empty environment, as someone who only downloaded the archive would.
-#   archiv.sh BUILD_DIR
+# with an empty environment, as someone who only downloaded the archive would. A program for another
+# processor runs under the emulator given after the build folder.
+#   archiv.sh BUILD_DIR [EMULATOR...]
 set -euo pipefail
 bau=$(cd "$1" && pwd)
+shift
+emulator=("$@")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -22,7 +25,7 @@ muss anders als bei Ihrem Java-Programm die
 <Return>-Taste zum Beenden und Schliessen des Fensters
 gedrueckt werden.
 ' >"$tmp/erwartet"
-printf '3\n4\n5\n\n' | env -i bin/seitenpruefung >"$tmp/ausgabe"
+printf '3\n4\n5\n\n' | env -i ${emulator[@]+"${emulator[@]}"} bin/seitenpruefung >"$tmp/ausgabe"
 if ! cmp "$tmp/erwartet" "$tmp/ausgabe"; then
     echo "the unpacked program wrote:"
     cat -A "$tmp/ausgabe"

@@ -124,11 +124,9 @@ class Ausgabe : public testing::TestWithParam<Ziel> {};
 
 TEST_P(Ausgabe, OhneAbnehmerEndetDerDialogMitNull)
 {
-#ifdef _WIN32
-    if (GetParam().ausgang == Ausgang::Voll) {
-        GTEST_SKIP() << "Windows has no device on which every write fails";
+    if (GetParam().ausgang == Ausgang::Voll && !vollesGeraet()) {
+        GTEST_SKIP() << "this system has no device on which every write fails";
     }
-#endif
     Prozess prozess(Eingang::Rohr, GetParam().ausgang);
     if (!GetParam().gelesen.empty()) {
         ASSERT_TRUE(prozess.erwarte(GetParam().gelesen));

@@ -4,8 +4,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
+// forkpty: <util.h> on macOS, NetBSD and OpenBSD, <libutil.h> on FreeBSD and DragonFly, <pty.h> on Linux.
+#if defined(__APPLE__) || defined(__NetBSD__) || defined(__OpenBSD__)
+#include <util.h>
+#elif defined(__FreeBSD__) || defined(__DragonFly__)
+#include <libutil.h>
+#else
+#include <pty.h>
+#endif
 #include <unistd.h>
 
 #include <gtest/gtest.h>

@@ -4,9 +4,11 @@
 # followed by the rest, and a read or write that would block (a non-blocking descriptor) must be waited
 # out and tried again, while a failed wait is a failed read or write. Each case runs the whole 3-4-5 dialogue, the answers as one block, and compares
 # all that standard output got.
-#   stoerung.sh PROGRAM
+#   stoerung.sh [EMULATOR...] PROGRAM
+# Under qemu-user, strace sees the emulator's system calls; its reads and writes on the standard
+# descriptors are the program's own, made as the program makes them.
 set -euo pipefail
-programm=$1
+programm=("$@")
 # The leak checker of a sanitizer build cannot run under ptrace.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 tmp=$(mktemp -d)
@@ -56,7 +58,7 @@ faelle=(
 # program waits for a descriptor (with select, which the C library makes a pselect6), and only after a
 # read or write that would block: its N-th wait is the N-th call.
 ordinal() {  # ordinal INPUT SYSCALL FD N
-    strace -qq -o "$tmp/spur" -e trace="$2" "$programm" <"$tmp/$1" >/dev/null
+    strace -qq -o "$tmp/spur" -e trace="$2" "${programm[@]}" <"$tmp/$1" >/dev/null
     awk -v aufruf="$2($3," -v n="$4" '{ alle++ } index($0, aufruf) == 1 && ++eigene == n { print alle; exit }' \
         "$tmp/spur"
 }
@@ -78,7 +80,7 @@ for fall in "${faelle[@]}"; do
         aufrufe+=("$aufruf")
     done
     status=0
-    timeout 20 strace -qq -o /dev/null -e trace="$(IFS=,; echo "${aufrufe[*]}")" "${optionen[@]}" "$programm" \
+    timeout 20 strace -qq -o /dev/null -e trace="$(IFS=,; echo "${aufrufe[*]}")" "${optionen[@]}" "${programm[@]}" \
         <"$tmp/$eingabe" >"$tmp/ausgabe" || status=$?
     printf '%s' "${soll[$erwartet]}" >"$tmp/erwartet"
     if [ "$status" -ne 0 ] || ! cmp -s "$tmp/erwartet" "$tmp/ausgabe"; then

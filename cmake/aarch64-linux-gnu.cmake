@@ -1,0 +1,5 @@
+# Cross-compiles for 64-bit ARM Linux (AArch64) with Debian's aarch64-linux-gnu GCC; runs under qemu-aarch64.
+set(TRIPEL aarch64-linux-gnu)
+set(QEMU qemu-aarch64)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-kreuzbau.cmake)
