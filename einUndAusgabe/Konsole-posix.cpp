@@ -7,33 +7,30 @@
 
 // Whether a descriptor blocks belongs to the open file, which the program shares with whoever started
 // it: a parent may have left standard input or output non-blocking. A read or write on it then fails
-// with EAGAIN (or EWOULDBLOCK) where it would have waited. That is neither the end of input nor a failed
-// write: the program waits until the descriptor is ready and tries again, as a blocking one would have,
-// and leaves the mode as it found it. It waits with select, not poll: macOS's poll does not support
-// devices and reports a terminal as invalid at once.
+// with EAGAIN where it would have waited (EWOULDBLOCK, which POSIX names for sockets, has the same
+// value on Linux, macOS and the BSDs). That is neither the end of input nor a failed write: the program
+// waits until the descriptor is ready and tries again, as a blocking one would have, and leaves the mode
+// as it found it. It waits with select, not poll: macOS's poll does not support devices and reports a
+// terminal as invalid at once.
 
 namespace einUndAusgabe::konsole {
 
 namespace {
 
-bool wuerdeWarten()
-{
-    return errno == EAGAIN || errno == EWOULDBLOCK;
-}
-
-// Waits until `fd` can be read, or written with `schreiben`; false when the wait itself fails.
+// Waits until `fd` can be read, or written with `schreiben`; false when the wait itself fails. A select
+// that fails leaves the set as it was.
 bool bereit(int fd, bool schreiben)
 {
-    for (;;) {
-        fd_set menge;
-        FD_ZERO(&menge);
-        FD_SET(fd, &menge);
-        const int n = ::select(FD_SETSIZE, schreiben ? nullptr : &menge, schreiben ? &menge : nullptr,
-                               nullptr, nullptr);
-        if (n >= 0 || errno != EINTR) {
-            return n > 0;
+    fd_set menge;
+    FD_ZERO(&menge);
+    FD_SET(fd, &menge);
+    while (::select(FD_SETSIZE, schreiben ? nullptr : &menge, schreiben ? &menge : nullptr, nullptr,
+                    nullptr) < 0) {
+        if (errno != EINTR) {
+            return false;
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -42,7 +39,7 @@ std::ptrdiff_t Lesen(std::span<char> platz)
 {
     for (;;) {
         const auto n = ::read(STDIN_FILENO, platz.data(), platz.size());
-        if (n < 0 && (errno == EINTR || (wuerdeWarten() && bereit(STDIN_FILENO, false)))) {
+        if (n < 0 && (errno == EINTR || (errno == EAGAIN && bereit(STDIN_FILENO, false)))) {
             continue;
         }
         return n;
@@ -57,7 +54,7 @@ void Schreiben(std::string_view text)
 
     while (!text.empty()) {
         const auto n = ::write(STDOUT_FILENO, text.data(), text.size());
-        if (n < 0 && (errno == EINTR || (wuerdeWarten() && bereit(STDOUT_FILENO, true)))) {
+        if (n < 0 && (errno == EINTR || (errno == EAGAIN && bereit(STDOUT_FILENO, true)))) {
             continue;
         }
         if (n <= 0) {

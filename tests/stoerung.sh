@@ -36,7 +36,8 @@ declare -A soll=(
 
 # name, input, what the system calls give (call:result:which of its calls on the program's own standard
 # input or output), and what standard output gets. An interrupted call leaves errno at EINTR; a later
-# call that ends the input or takes nothing must not be taken for another interruption.
+# call that ends the input or takes nothing must not be taken for another interruption. Failures come
+# with error numbers below and above EINTR and EAGAIN, so that only those two are taken for them.
 faelle=(
     "leseUnterbrochen                 block           read:error=EINTR:1                   ganz"
     "leseUnterbrochenDannEnde         ohneLetzteZeile read:error=EINTR:1                   ganz"
@@ -44,13 +45,15 @@ faelle=(
     "schreibenNimmtEinByte            block           write:retval=1:1                     ohneErstesByte"
     "schreibenNimmtNichts             block           write:retval=0:1                     ohneErsteFrage"
     "schreibenVerboten                block           write:error=EPERM:1                  ohneErsteFrage"
+    "leseVerboten                     block           read:error=EPERM:1                   ersteAntwortFehlt"
+    "leseOhneSpeicher                 block           read:error=ENOMEM:1                  ersteAntwortFehlt"
     "leseUnterbrochenSchreibenNichts  block           read:error=EINTR:1,write:retval=0:2  ohneZweiteFrage"
     "leseWuerdeWarten                 block           read:error=EAGAIN:1                  ganz"
     "leseWuerdeWartenDannEnde         ohneLetzteZeile read:error=EAGAIN:2                  ganz"
     "schreibenWuerdeWarten            block           write:error=EAGAIN:1                 ganz"
     "wartenUnterbrochen               block           read:error=EAGAIN:1,pselect6:error=EINTR:1 ganz"
     "lesenWartenScheitert             block           read:error=EAGAIN:1,pselect6:error=ENOMEM:1 ersteAntwortFehlt"
-    "schreibenWartenScheitert         block           write:error=EAGAIN:1,pselect6:error=ENOMEM:1 ohneErsteFrage"
+    "schreibenWartenScheitert         block           write:error=EAGAIN:1,pselect6:error=EPERM:1 ohneErsteFrage"
 )
 
 # Before the program's own reads and writes, the loader or a sanitizer's runtime may make calls of their
