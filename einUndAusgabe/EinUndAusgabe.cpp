@@ -51,6 +51,11 @@ void EinUndAusgabe::Schliessen()
     static_cast<void>(LeseString());
 }
 
+void Melden(std::string_view text)
+{
+    konsole::Melden(text);
+}
+
 EinUndAusgabe New()
 {
     static Zeilenleser standardeingabe(konsole::Lesen);

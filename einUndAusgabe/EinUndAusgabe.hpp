@@ -36,6 +36,9 @@ private:
     Senke senke;
 };
 
+// Writes `text` to standard error, at once and as it is. Like every write, its failure is ignored.
+void Melden(std::string_view text);
+
 // A console object on the process's standard input and output. All of them share one reader, so what
 // one has read ahead is the next one's input.
 EinUndAusgabe New();

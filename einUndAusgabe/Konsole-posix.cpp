@@ -46,15 +46,17 @@ std::ptrdiff_t Lesen(std::span<char> platz)
     }
 }
 
-void Schreiben(std::string_view text)
+namespace {
+
+void schreibeAlles(int fd, std::string_view text)
 {
     // Writing to a pipe whose reader has gone raises SIGPIPE, which would end the process. Ignored, the
     // write fails with EPIPE instead, and that failure is ignored like any other. Set up on the first write.
     [[maybe_unused]] static const auto vorher = std::signal(SIGPIPE, SIG_IGN);
 
     while (!text.empty()) {
-        const auto n = ::write(STDOUT_FILENO, text.data(), text.size());
-        if (n < 0 && (errno == EINTR || (errno == EAGAIN && bereit(STDOUT_FILENO, true)))) {
+        const auto n = ::write(fd, text.data(), text.size());
+        if (n < 0 && (errno == EINTR || (errno == EAGAIN && bereit(fd, true)))) {
             continue;
         }
         if (n <= 0) {
@@ -62,6 +64,18 @@ void Schreiben(std::string_view text)
         }
         text.remove_prefix(static_cast<std::size_t>(n));
     }
+}
+
+}  // namespace
+
+void Schreiben(std::string_view text)
+{
+    schreibeAlles(STDOUT_FILENO, text);
+}
+
+void Melden(std::string_view text)
+{
+    schreibeAlles(STDERR_FILENO, text);
 }
 
 }  // namespace einUndAusgabe::konsole

@@ -55,9 +55,10 @@ std::ptrdiff_t Lesen(std::span<char> platz)
     }
 }
 
-void Schreiben(std::string_view text)
+namespace {
+
+void schreibeAlles(HANDLE ausgabe, std::string_view text)
 {
-    auto* const ausgabe = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD pause = 0;
     while (!text.empty()) {
         DWORD geschrieben = 0;
@@ -73,6 +74,18 @@ void Schreiben(std::string_view text)
         }
         text.remove_prefix(geschrieben);
     }
+}
+
+}  // namespace
+
+void Schreiben(std::string_view text)
+{
+    schreibeAlles(GetStdHandle(STD_OUTPUT_HANDLE), text);
+}
+
+void Melden(std::string_view text)
+{
+    schreibeAlles(GetStdHandle(STD_ERROR_HANDLE), text);
 }
 
 }  // namespace einUndAusgabe::konsole

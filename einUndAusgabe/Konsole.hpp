@@ -15,4 +15,7 @@ std::ptrdiff_t Lesen(std::span<char> platz);
 // Hands all of `text` to standard output. A failed write ends the text silently and ends nothing else.
 void Schreiben(std::string_view text);
 
+// The same for standard error.
+void Melden(std::string_view text);
+
 }  // namespace einUndAusgabe::konsole

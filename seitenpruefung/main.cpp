@@ -1,6 +1,9 @@
 // Asks for the three side lengths of a triangle and tells what kind of triangle they make.
 
 #include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "einUndAusgabe/EinUndAusgabe.hpp"
 
@@ -61,10 +64,66 @@ void seitenpruefung()
     }
 }
 
+// What the program says of itself when asked on the command line.
+constexpr std::string_view hilfe =
+    "Aufruf: seitenpruefung [--help | --version]\n"
+    "\n"
+    "Fragt nach den Laengen der drei Seiten eines Dreiecks und sagt, ob sie ein\n"
+    "Dreieck ergeben und welches: gleichschenklig, gleichseitig, rechtwinklig oder\n"
+    "ein normales Dreieck. Danach wartet es auf die Return-Taste.\n"
+    "\n"
+    "Jede Antwort ist eine Zeile mit einer ganzen Zahl von -2147483648 bis\n"
+    "2147483647: ein Vorzeichen nach Belieben, dann Ziffern, sonst nichts.\n"
+    "Die Antworten koennen auch zusammen aus einer Pipe oder Datei kommen,\n"
+    "eine je Zeile, zum Beispiel: printf '3\\n4\\n5\\n\\n' | seitenpruefung\n"
+    "\n"
+#ifdef _WIN32
+    "  --help, /?  zeigt diese Hilfe\n"
+    "  --version   zeigt die Version\n"
+    "\n"
+    "Mehr dazu in LIESMICH.txt neben dem Programm.\n";
+#else
+    "  --help      zeigt diese Hilfe\n"
+    "  --version   zeigt die Version\n"
+    "\n"
+    "Mehr dazu: man seitenpruefung\n";
+#endif
+
+bool fragtNachHilfe(std::string_view argument)
+{
+#ifdef _WIN32
+    return argument == "--help" || argument == "/?";
+#else
+    return argument == "--help";
+#endif
+}
+
+// A command line with more than the program's name: the version or the usage, each on standard output
+// with exit status 0, or else a refusal that names the first argument that the program does not take,
+// on standard error with exit status 2. The dialogue does not start.
+int befehlszeile(std::span<char*> argumente)
+{
+    const std::string_view erstes = argumente[0];
+    const bool version = erstes == "--version";
+    const bool gefragt = fragtNachHilfe(erstes);
+    if (argumente.size() == 1 && (version || gefragt)) {
+        auto io = einUndAusgabe::New();
+        io.Ausgeben(version ? "seitenpruefung " SEITENPRUEFUNG_VERSION "\n" : hilfe);
+        return 0;
+    }
+    const std::string_view fremdes = version || gefragt ? argumente[1] : erstes;
+    einUndAusgabe::Melden("seitenpruefung: unbekanntes Argument: " + std::string(fremdes) +
+                          "\nDie Hilfe zeigt: seitenpruefung --help\n");
+    return 2;
+}
+
 }  // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
+    if (argc > 1) {
+        return befehlszeile(std::span(argv + 1, static_cast<std::size_t>(argc - 1)));
+    }
     seitenpruefung();
     auto io = einUndAusgabe::New();
     io.Schliessen();

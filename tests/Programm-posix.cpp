@@ -11,11 +11,13 @@
 
 #include "Programm.hpp"
 
-void ausfuehren()
+void ausfuehren(const std::vector<std::string>& argumente)
 {
+    auto befehl = programm();
+    befehl.insert(befehl.end(), argumente.begin(), argumente.end());
     std::vector<char*> argv;
-    argv.reserve(programm().size() + 1);
-    for (auto& teil : programm()) {
+    argv.reserve(befehl.size() + 1);
+    for (auto& teil : befehl) {
         argv.push_back(teil.data());
     }
     argv.push_back(nullptr);
@@ -25,7 +27,8 @@ void ausfuehren()
 
 namespace {
 
-[[noreturn]] void imKind(int ein, int aus, Eingang eingang, Ausgang ausgang)
+[[noreturn]] void imKind(int ein, int aus, int fehler, Eingang eingang, Ausgang ausgang,
+                         const std::vector<std::string>& argumente)
 {
     // The test ignores SIGPIPE, and ignored signals stay ignored across exec: the program must start
     // with the default and decide for itself.
@@ -41,7 +44,8 @@ namespace {
     case Ausgang::Voll: dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO); break;
     default: dup2(aus, STDOUT_FILENO); break;
     }
-    ausfuehren();
+    dup2(fehler, STDERR_FILENO);
+    ausfuehren(argumente);
 }
 
 // A pipe whose ends are closed on exec, so that no other program inherits them and holds the pipe
@@ -104,7 +108,8 @@ void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
     static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
     std::array<int, 2> einRohr{keinGriff, keinGriff};
     std::array<int, 2> ausRohr{keinGriff, keinGriff};
-    if (!roehre(einRohr) || !roehre(ausRohr)) {
+    std::array<int, 2> fehlerRohr{keinGriff, keinGriff};
+    if (!roehre(einRohr) || !roehre(ausRohr) || !roehre(fehlerRohr)) {
         throw std::runtime_error("no pipe");
     }
     if (!vorab.empty() &&
@@ -127,11 +132,13 @@ void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
         throw std::runtime_error("fork failed");
     }
     if (pid == 0) {
-        imKind(einRohr[0], ausRohr[1], eingang, ausgang);
+        imKind(einRohr[0], ausRohr[1], fehlerRohr[1], eingang, ausgang, aufrufArgumente);
     }
     kind = pid;
     close(einRohr[0]);
     close(ausRohr[1]);
+    close(fehlerRohr[1]);
+    fehler = fehlerRohr[0];
     ein = einRohr[1];
     if (eingang != Eingang::Rohr && eingang != Eingang::RohrOhneWarten) {
         schliesseEingabe();
@@ -152,30 +159,32 @@ std::ptrdiff_t Prozess::schreibeEinmal(std::string_view text) const
     }
 }
 
-std::ptrdiff_t Prozess::liesEinmal(std::span<char> platz) const
+std::ptrdiff_t Prozess::liesEinmal(Griff von, std::span<char> platz)
 {
     for (;;) {
-        const auto n = read(aus, platz.data(), platz.size());
+        const auto n = read(von, platz.data(), platz.size());
         if (n >= 0 || errno != EINTR) {
             return n;
         }
     }
 }
 
+void Prozess::schliesse(Griff& griff)
+{
+    if (griff != keinGriff) {
+        close(griff);
+        griff = keinGriff;
+    }
+}
+
 void Prozess::schliesseEingabe()
 {
-    if (ein != keinGriff) {
-        close(ein);
-        ein = keinGriff;
-    }
+    schliesse(ein);
 }
 
 void Prozess::schliesseAusgabe()
 {
-    if (aus != keinGriff) {
-        close(aus);
-        aus = keinGriff;
-    }
+    schliesse(aus);
 }
 
 bool Prozess::wartet(int millisekunden)

@@ -11,10 +11,12 @@
 
 #include "Programm.hpp"
 
-std::wstring befehlszeile()
+std::wstring befehlszeile(const std::vector<std::string>& argumente)
 {
+    auto befehl = programm();
+    befehl.insert(befehl.end(), argumente.begin(), argumente.end());
     std::wstring zeile;
-    for (const auto& teil : programm()) {
+    for (const auto& teil : befehl) {
         const int laenge =
             MultiByteToWideChar(CP_ACP, 0, teil.data(), static_cast<int>(teil.size()), nullptr, 0);
         std::wstring breit(static_cast<std::size_t>(laenge), L'\0');
@@ -25,14 +27,6 @@ std::wstring befehlszeile()
 }
 
 namespace {
-
-void schliesse(HANDLE& h)
-{
-    if (h != nullptr) {
-        CloseHandle(h);
-        h = nullptr;
-    }
-}
 
 // PIPE_NOWAIT is a mode of the pipe's handle, so the program inherits it with the handle.
 void ohneWarten(HANDLE rohr)
@@ -110,6 +104,11 @@ void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
     case Ausgang::Geschlossen: break;
     case Ausgang::Voll: throw std::invalid_argument("Windows has no device on which every write fails");
     }
+    HANDLE kindFehler = nullptr;
+    if (CreatePipe(&fehler, &kindFehler, &vererbbar, 0) == FALSE) {
+        throw std::runtime_error("CreatePipe failed");
+    }
+    SetHandleInformation(fehler, HANDLE_FLAG_INHERIT, 0);
     DWORD geschrieben = 0;
     if (!vorab.empty() &&
         (WriteFile(testEin, vorab.data(), static_cast<DWORD>(vorab.size()), &geschrieben, nullptr) == FALSE ||
@@ -118,7 +117,7 @@ void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
     }
 
     std::vector<HANDLE> erben;
-    for (HANDLE h : {kindEin, kindAus}) {
+    for (HANDLE h : {kindEin, kindAus, kindFehler}) {
         if (h != nullptr) {
             erben.push_back(h);
         }
@@ -138,15 +137,17 @@ void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
     start.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
     start.StartupInfo.hStdInput = kindEin;
     start.StartupInfo.hStdOutput = kindAus;
+    start.StartupInfo.hStdError = kindFehler;
     start.lpAttributeList = liste;
     PROCESS_INFORMATION info{};
-    auto zeile = befehlszeile();
+    auto zeile = befehlszeile(aufrufArgumente);
     const BOOL gestartet =
         CreateProcessW(nullptr, zeile.data(), nullptr, nullptr, erben.empty() ? FALSE : TRUE,
                        EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &start.StartupInfo, &info);
     DeleteProcThreadAttributeList(liste);
     schliesse(kindEin);
     schliesse(kindAus);
+    schliesse(kindFehler);
     if (gestartet == FALSE) {
         throw std::runtime_error("CreateProcessW failed with error " + std::to_string(GetLastError()));
     }
@@ -165,29 +166,31 @@ std::ptrdiff_t Prozess::schreibeEinmal(std::string_view text) const
     return static_cast<std::ptrdiff_t>(geschrieben);
 }
 
-std::ptrdiff_t Prozess::liesEinmal(std::span<char> platz) const
+std::ptrdiff_t Prozess::liesEinmal(Griff von, std::span<char> platz)
 {
     DWORD angekommen = 0;
-    if (ReadFile(aus, platz.data(), static_cast<DWORD>(platz.size()), &angekommen, nullptr) == FALSE) {
+    if (ReadFile(von, platz.data(), static_cast<DWORD>(platz.size()), &angekommen, nullptr) == FALSE) {
         return -1;
     }
     return static_cast<std::ptrdiff_t>(angekommen);
 }
 
+void Prozess::schliesse(Griff& griff)
+{
+    if (griff != keinGriff) {
+        CloseHandle(griff);
+        griff = keinGriff;
+    }
+}
+
 void Prozess::schliesseEingabe()
 {
-    if (ein != keinGriff) {
-        CloseHandle(ein);
-        ein = keinGriff;
-    }
+    schliesse(ein);
 }
 
 void Prozess::schliesseAusgabe()
 {
-    if (aus != keinGriff) {
-        CloseHandle(aus);
-        aus = keinGriff;
-    }
+    schliesse(aus);
 }
 
 bool Prozess::wartet(int millisekunden)

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <stdexcept>
+#include <utility>
 
 std::vector<std::string>& programm()
 {
@@ -12,7 +13,8 @@ std::vector<std::string>& programm()
     return befehl;
 }
 
-Prozess::Prozess(Eingang eingang, Ausgang ausgang, std::string_view vorab)
+Prozess::Prozess(Eingang eingang, Ausgang ausgang, std::string_view vorab, std::vector<std::string> argumente)
+    : aufrufArgumente(std::move(argumente))
 {
     if (programm().empty()) {
         throw std::runtime_error("no program to test: give its command line after the test options");
@@ -21,6 +23,7 @@ Prozess::Prozess(Eingang eingang, Ausgang ausgang, std::string_view vorab)
         throw std::invalid_argument("more input before the start than a pipe is sure to hold");
     }
     starten(eingang, ausgang, vorab);
+    fehlerLeser = std::thread([this] { liesFehlerBisZumEnde(); });
     if (aus != keinGriff) {
         leser = std::thread([this, ausgang] { liesBisZumEnde(ausgang); });
     } else {
@@ -38,6 +41,23 @@ Prozess::~Prozess()
     if (leser.joinable()) {
         leser.join();
     }
+    if (fehlerLeser.joinable()) {
+        fehlerLeser.join();
+    }
+}
+
+void Prozess::liesFehlerBisZumEnde()
+{
+    std::array<char, 4096> puffer{};
+    for (;;) {
+        const auto n = liesEinmal(fehler, puffer);
+        if (n <= 0) {
+            break;
+        }
+        const std::lock_guard sperre(schloss);
+        fehlerGelesen.append(puffer.data(), static_cast<std::size_t>(n));
+    }
+    schliesse(fehler);
 }
 
 void Prozess::liesBisZumEnde(Ausgang ausgang)
@@ -47,7 +67,7 @@ void Prozess::liesBisZumEnde(Ausgang ausgang)
     }
     std::array<char, 4096> puffer{};
     for (;;) {
-        const auto n = liesEinmal(puffer);
+        const auto n = liesEinmal(aus, puffer);
         // The reader goes before the test learns what it read, so that the program's next write surely
         // meets a pipe without one.
         if (n <= 0 || ausgang == Ausgang::OhneLeserNachDerErstenFrage) {
@@ -112,10 +132,20 @@ std::string Prozess::ausgabe()
     return gelesen;
 }
 
-Lauf starte(const std::string& eingabe, Eingang eingang, Ausgang ausgang)
+std::string Prozess::fehlerausgabe()
+{
+    // All of it, once the program has ended.
+    if (beendet && fehlerLeser.joinable()) {
+        fehlerLeser.join();
+    }
+    const std::lock_guard sperre(schloss);
+    return fehlerGelesen;
+}
+
+Lauf starte(const std::string& eingabe, Eingang eingang, Ausgang ausgang, std::vector<std::string> argumente)
 {
     const auto vorab = std::string_view(eingabe).substr(0, Prozess::vorabHoechstens);
-    Prozess prozess(eingang, ausgang, vorab);
+    Prozess prozess(eingang, ausgang, vorab, std::move(argumente));
     Lauf lauf;
     lauf.angeboten = vorab.size();
     // A thread of its own, so that a program that stops reading cannot hold up the test.
@@ -126,6 +156,7 @@ Lauf starte(const std::string& eingabe, Eingang eingang, Ausgang ausgang)
     lauf.code = prozess.ende();
     schreiber.join();
     lauf.ausgabe = prozess.ausgabe();
+    lauf.fehler = prozess.fehlerausgabe();
     lauf.vorgefuellt = prozess.vorgefuellt();
     return lauf;
 }

@@ -50,11 +50,12 @@ bool vollesGeraet();
 std::vector<std::string>& programm();
 
 #ifdef _WIN32
-// The command as CreateProcessW takes it: every part in quotes (no part holds one).
-std::wstring befehlszeile();
+// The command and `argumente` after it as CreateProcessW takes them: every part in quotes (no part holds
+// one).
+std::wstring befehlszeile(const std::vector<std::string>& argumente = {});
 #else
-// Replaces this process with the program under test.
-[[noreturn]] void ausfuehren();
+// Replaces this process with the program under test, given `argumente`.
+[[noreturn]] void ausfuehren(const std::vector<std::string>& argumente = {});
 #endif
 
 // A running program. It is ended when the object goes, if it has not ended by then.
@@ -64,8 +65,9 @@ public:
     // program starts, so the program finds it there as one block.
     static constexpr std::size_t vorabHoechstens = 4096;
 
+    // `argumente` go on the program's command line. Its standard error is a pipe that the test reads.
     explicit Prozess(Eingang eingang = Eingang::Rohr, Ausgang ausgang = Ausgang::Rohr,
-                     std::string_view vorab = {});
+                     std::string_view vorab = {}, std::vector<std::string> argumente = {});
     Prozess(const Prozess&) = delete;
     Prozess(Prozess&&) = delete;
     Prozess& operator=(const Prozess&) = delete;
@@ -84,8 +86,9 @@ public:
     // Waits for the end, at most a minute, then ends the program: its exit status (128 + N after signal
     // N), or -1 when it did not end by itself.
     int ende();
-    // What the program has written so far.
+    // What the program has written so far to standard output, and to standard error.
     std::string ausgabe();
+    std::string fehlerausgabe();
     // How many bytes 'x' the pipe of Ausgang::VollOhneWarten held before the program's output.
     [[nodiscard]] std::size_t vorgefuellt() const
     {
@@ -96,35 +99,43 @@ private:
     // The platform's side, with schliesseEingabe: Programm-posix.cpp or Programm-win32.cpp.
     void starten(Eingang eingang, Ausgang ausgang, std::string_view vorab);
     [[nodiscard]] std::ptrdiff_t schreibeEinmal(std::string_view text) const;
-    [[nodiscard]] std::ptrdiff_t liesEinmal(std::span<char> platz) const;
+    static std::ptrdiff_t liesEinmal(Griff von, std::span<char> platz);
+    static void schliesse(Griff& griff);
     void schliesseAusgabe();
     bool wartet(int millisekunden);  // true once the program has ended; then sets `code`
     void abbrechen() const;
 
     void liesBisZumEnde(Ausgang ausgang);
+    void liesFehlerBisZumEnde();
 
     Griff kind = keinGriff;
-    Griff ein = keinGriff;  // the test's end of standard input
-    Griff aus = keinGriff;  // the test's end of standard output
+    Griff ein = keinGriff;     // the test's end of standard input
+    Griff aus = keinGriff;     // the test's end of standard output
+    Griff fehler = keinGriff;  // the test's end of standard error
     int code = -1;
     bool beendet = false;
     bool ausgabeZuEnde = false;
     std::size_t fuellung = 0;
+    std::vector<std::string> aufrufArgumente;
 
     std::mutex schloss;
     std::condition_variable neu;
     std::string gelesen;
+    std::string fehlerGelesen;
     std::thread leser;
+    std::thread fehlerLeser;
 };
 
 struct Lauf {
     std::string ausgabe;
+    std::string fehler;           // what the program wrote to standard error
     int code = -1;                // as Prozess::ende gives it
     std::size_t angeboten = 0;    // bytes of input that standard input took from the test
     std::size_t vorgefuellt = 0;  // as Prozess::vorgefuellt gives it
 };
 
 // Runs the program once with `eingabe` on its standard input, then the end of input.
-Lauf starte(const std::string& eingabe, Eingang eingang = Eingang::Rohr, Ausgang ausgang = Ausgang::Rohr);
+Lauf starte(const std::string& eingabe, Eingang eingang = Eingang::Rohr, Ausgang ausgang = Ausgang::Rohr,
+            std::vector<std::string> argumente = {});
 // Runs the program once on a standard input that brings 'x' without end, until the program stops reading.
 Lauf starteEndlos();

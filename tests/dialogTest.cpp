@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "Programm.hpp"
 
@@ -211,6 +212,66 @@ TEST(NichtBlockierend, EingabeendeBleibtDasEnde)
     const auto lauf = starte("3\n4\n5\n", Eingang::RohrOhneWarten);
     EXPECT_EQ(lauf.ausgabe, fragen + rechtwinklig + hinweis);
     EXPECT_EQ(lauf.code, 0);
+}
+
+// The command line: the version and the usage instead of the dialogue, and a refusal of everything else.
+struct Aufruf {
+    const char* name;
+    std::vector<std::string> argumente;
+    int code;
+    const char* ausgabeBeginnt;  // standard output: begins with this, or is empty for nullptr
+    std::string fehler;          // standard error, exactly
+};
+
+void PrintTo(const Aufruf& aufruf, std::ostream* os)
+{
+    *os << aufruf.name;
+}
+
+class Befehlszeile : public testing::TestWithParam<Aufruf> {};
+
+TEST_P(Befehlszeile, StartetKeinenDialog)
+{
+    const auto lauf = starte("3\n4\n5\n\n", Eingang::Rohr, Ausgang::Rohr, GetParam().argumente);
+    EXPECT_EQ(lauf.code, GetParam().code);
+    EXPECT_EQ(lauf.fehler, GetParam().fehler);
+    if (GetParam().ausgabeBeginnt == nullptr) {
+        EXPECT_EQ(lauf.ausgabe, "");
+    } else {
+        EXPECT_TRUE(lauf.ausgabe.starts_with(GetParam().ausgabeBeginnt)) << lauf.ausgabe;
+        EXPECT_TRUE(lauf.ausgabe.ends_with("\n")) << lauf.ausgabe;
+    }
+    EXPECT_EQ(lauf.ausgabe.find("Laenge der ersten Seite: "), std::string::npos) << lauf.ausgabe;
+}
+
+const std::string unbekannt = "seitenpruefung: unbekanntes Argument: ";
+const std::string verweis = "\nDie Hilfe zeigt: seitenpruefung --help\n";
+#ifdef _WIN32
+const char* const hilfeOderNicht = "Aufruf: seitenpruefung [--help | --version]\n";
+const std::string fehlerOderNicht;
+#else
+const char* const hilfeOderNicht = nullptr;
+const std::string fehlerOderNicht = unbekannt + "/?" + verweis;
+#endif
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Befehlszeile,
+    testing::Values(
+        Aufruf{"version", {"--version"}, 0, "seitenpruefung " SEITENPRUEFUNG_VERSION "\n", ""},
+        Aufruf{"hilfe", {"--help"}, 0, "Aufruf: seitenpruefung [--help | --version]\n", ""},
+        // A help switch of Windows' own, and only there.
+        Aufruf{
+            "hilfeAufWindowsArt", {"/?"}, fehlerOderNicht.empty() ? 0 : 2, hilfeOderNicht, fehlerOderNicht},
+        Aufruf{"unbekannt", {"-x"}, 2, nullptr, unbekannt + "-x" + verweis},
+        Aufruf{"fastVersion", {"--versio"}, 2, nullptr, unbekannt + "--versio" + verweis},
+        Aufruf{"einsZuviel", {"--version", "--help"}, 2, nullptr, unbekannt + "--help" + verweis},
+        Aufruf{"zahl", {"3"}, 2, nullptr, unbekannt + "3" + verweis}),
+    [](const testing::TestParamInfo<Aufruf>& aufruf) { return std::string(aufruf.param.name); });
+
+TEST(Befehlszeile, VersionIstGenauEineZeile)
+{
+    const auto lauf = starte("", Eingang::Rohr, Ausgang::Rohr, {"--version"});
+    EXPECT_EQ(lauf.ausgabe, "seitenpruefung " SEITENPRUEFUNG_VERSION "\n");
 }
 
 TEST(Eingabe, GeschlossenGibtDenGanzenDialog)
