@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Fails when a Windows program does not carry the version resource that Explorer shows.
+"""Fails when a Windows program does not carry the version resource that Explorer shows, with its license.
 
     versionsinfo.py PROGRAM.exe PRODUCT_NAME VERSION
 """
@@ -26,6 +26,8 @@ def main():
             fehler.append(f"{schluessel} is {texte.get(schluessel)!r}, not {erwartet!r}")
     if not texte.get("FileDescription"):
         fehler.append("no FileDescription")
+    if "MIT License" not in texte.get("LegalCopyright", ""):
+        fehler.append(f"LegalCopyright is {texte.get('LegalCopyright')!r}, without the MIT License")
     if fest is None:
         fehler.append("no fixed version")
     elif (fest.FileVersionMS, fest.FileVersionLS) != (teile[0] << 16 | teile[1], teile[2] << 16 | teile[3]):

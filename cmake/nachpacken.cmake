@@ -1,0 +1,8 @@
+# Run by cpack once it has made the packages, before it sums them: writes each one anew with
+# nachpacken.py.
+foreach(paket IN LISTS CPACK_PACKAGE_FILES)
+  execute_process(COMMAND "${CPACK_PYTHON}" "${CPACK_NACHPACKEN}" "${paket}" RESULT_VARIABLE ergebnis)
+  if(NOT ergebnis EQUAL 0)
+    message(FATAL_ERROR "nachpacken.py failed on ${paket}")
+  endif()
+endforeach()

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the packages of the last commit twice and fails unless every package and its .sha256 come out
+# the same, byte for byte. The two builds differ in all that must not matter: the folder (two clones,
+# their names of different lengths), the umask, the time zone, the locale, the time of the build, and
+# the user (the second one runs as nobody when the first runs as root).
+#   tests/reproduzierbar.sh [PRESET...]     (default: default arm64 armhf windows)
+set -euo pipefail
+quelle=$(cd "$(dirname "$0")/.." && pwd)
+if [ $# -gt 0 ]; then presets=("$@"); else presets=(default arm64 armhf windows); fi
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+chmod 755 "$tmp"
+
+anderer=()
+if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+    anderer=(setpriv --reuid="$(id -u nobody)" --regid="$(id -g nobody)" --clear-groups)
+fi
+
+baue() {  # baue FOLDER UMASK TZ LOCALE [COMMAND PREFIX...]
+    local ordner=$1 maske=$2 zone=$3 sprache=$4
+    shift 4
+    git clone -q "$quelle" "$ordner"
+    if [ $# -gt 0 ]; then
+        chown -R nobody "$ordner"
+    fi
+    for preset in "${presets[@]}"; do
+        # shellcheck disable=SC2016  # expanded by the inner shell
+        "$@" env HOME="$ordner" TZ="$zone" LC_ALL="$sprache" bash -c '
+            set -euo pipefail
+            umask "$1"
+            cd "$2"
+            cmake --preset "$3" -DBUILD_TESTING=OFF
+            cmake --build --preset "$3"
+            cpack --preset "$3"' sh "$maske" "$ordner" "$preset" >"$ordner.$preset.log" 2>&1 ||
+            { echo "the build of $preset in $ordner failed:"; tail -n 30 "$ordner.$preset.log"; return 1; }
+    done
+}
+
+baue "$tmp/a" 0022 UTC C.UTF-8 &
+erster=$!
+sleep 2
+baue "$tmp/zweiter-bau" 0077 Pacific/Kiritimati POSIX ${anderer[@]+"${anderer[@]}"}
+wait "$erster"
+
+cd "$tmp/a"
+pakete=$(ls build*/seitenpruefung-*.tar.gz build*/seitenpruefung-*.zip build*/seitenpruefung-*.sha256 2>/dev/null | sort)
+[ -n "$pakete" ] || { echo "no package was made"; exit 1; }
+verschieden=0
+for paket in $pakete; do
+    if [ ! -f "$tmp/zweiter-bau/$paket" ]; then
+        echo "DIFFERS $paket: missing in the second build"
+        verschieden=1
+    elif ! cmp -s "$paket" "$tmp/zweiter-bau/$paket"; then
+        echo "DIFFERS $paket:"
+        sha256sum "$paket" "$tmp/zweiter-bau/$paket" | sed 's/^/    /'
+        cmp "$paket" "$tmp/zweiter-bau/$paket" | sed 's/^/    /' || true
+        verschieden=1
+    else
+        echo "same    $(sha256sum "$paket")"
+    fi
+done
+echo "second build as: ${anderer[*]:-the same user}; umask 0022/0077, TZ UTC/Pacific/Kiritimati, LC_ALL C.UTF-8/POSIX"
+exit "$verschieden"
