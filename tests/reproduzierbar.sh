@@ -19,7 +19,7 @@ fi
 baue() {  # baue FOLDER UMASK TZ LOCALE [COMMAND PREFIX...]
     local ordner=$1 maske=$2 zone=$3 sprache=$4
     shift 4
-    git clone -q "$quelle" "$ordner"
+    git -c advice.detachedHead=false clone -q "$quelle" "$ordner"
     if [ $# -gt 0 ]; then
         chown -R nobody "$ordner"
     fi
@@ -43,7 +43,7 @@ baue "$tmp/zweiter-bau" 0077 Pacific/Kiritimati POSIX ${anderer[@]+"${anderer[@]
 wait "$erster"
 
 cd "$tmp/a"
-pakete=$(ls build*/seitenpruefung-*.tar.gz build*/seitenpruefung-*.zip build*/seitenpruefung-*.sha256 2>/dev/null | sort)
+pakete=$(find build* -maxdepth 1 -name 'seitenpruefung-*' \( -name '*.tar.gz' -o -name '*.zip' -o -name '*.sha256' \) | sort)
 [ -n "$pakete" ] || { echo "no package was made"; exit 1; }
 verschieden=0
 for paket in $pakete; do
