@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Counts the instructions of one whole 3-4-5 run, the four answers arriving as one block, and compares
 # them with a floor program that makes the same writes and reads and nothing else. Both come from the
-# same build, so they are linked and hardened alike.
+# same build, so they are linked and hardened alike, except that the floor stays a plain static PIE:
+# the program's relative relocations are packed where the linker packs them.
 #   bench/messen.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,4 +23,4 @@ boden=$(zaehle "$bau/boden")
 gemessen=$(zaehle "$bau/seitenpruefung")
 echo "floor:   $boden instructions"
 echo "program: $gemessen instructions"
-awk -v p="$gemessen" -v b="$boden" 'BEGIN { printf "ratio:   %.3f (target: at most 1.25)\n", p / b }'
+awk -v p="$gemessen" -v b="$boden" 'BEGIN { printf "ratio:   %.3f (target: at most 1.10)\n", p / b }'

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Fails when a built program lacks a property of a hardened build, and names each one missing.
-#   haertung.sh linux READELF OBJDUMP PROGRAM [--ohne-bibliotheken] [--ohne-pie]
+#   haertung.sh linux READELF OBJDUMP PROGRAM [--ohne-bibliotheken] [--ohne-pie] [--symbole ...]
 #       PIE, full RELRO (GNU_RELRO and BIND_NOW), a stack that cannot be executed, the stack protector in
 #       the program's own functions; with --ohne-bibliotheken also no shared library at all; with
 #       --ohne-pie no PIE (a static program where the C library has no static PIE)
-#   haertung.sh windows OBJDUMP PROGRAM.exe
+#   haertung.sh windows OBJDUMP PROGRAM.exe [--symbole ...]
 #       a random load address (also above 4 GiB), no code run from data pages, the stack protector in the
 #       program's own functions
+# --symbole PROGRAM_WITH_SYMBOLS STRIP: PROGRAM is what ships, stripped. The stack protector is looked
+# for in PROGRAM_WITH_SYMBOLS, the same program before STRIP, which must strip to exactly PROGRAM.
 set -euo pipefail
 art=$1
 shift
@@ -25,17 +27,34 @@ schutz() {  # schutz OBJDUMP PROGRAM
 }
 
 case "$art" in
+linux) readelf=$1 objdump=$2 programm=$3; shift 3 ;;
+windows) objdump=$1 programm=$2; shift 2 ;;
+*)
+    echo "usage: haertung.sh linux READELF OBJDUMP PROGRAM [--ohne-bibliotheken] [--ohne-pie] [--symbole PROGRAM STRIP]" >&2
+    echo "       haertung.sh windows OBJDUMP PROGRAM.exe [--symbole PROGRAM.exe STRIP]" >&2
+    exit 2
+    ;;
+esac
+bibliotheken=erlaubt pie=verlangt mitSymbolen=$programm
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --ohne-bibliotheken) bibliotheken=verboten ;;
+    --ohne-pie) pie=nein ;;
+    --symbole)
+        mitSymbolen=$2
+        gestrippt=$(mktemp)
+        trap 'rm -f "$gestrippt"' EXIT
+        "$3" -o "$gestrippt" "$mitSymbolen"
+        cmp -s "$gestrippt" "$programm" || fehlt+=("identity with $mitSymbolen stripped")
+        shift 2
+        ;;
+    *) echo "haertung.sh: unknown option $1" >&2; exit 2 ;;
+    esac
+    shift
+done
+
+case "$art" in
 linux)
-    readelf=$1 objdump=$2 programm=$3
-    shift 3
-    bibliotheken=erlaubt pie=verlangt
-    for wahl in "$@"; do
-        case "$wahl" in
-        --ohne-bibliotheken) bibliotheken=verboten ;;
-        --ohne-pie) pie=nein ;;
-        *) echo "haertung.sh: unknown option $wahl" >&2; exit 2 ;;
-        esac
-    done
     kopf=$("$readelf" -h "$programm")
     segmente=$("$readelf" -lW "$programm")
     dynamisch=$("$readelf" -dW "$programm")
@@ -54,18 +73,13 @@ linux)
     fi
     ;;
 windows)
-    objdump=$1 programm=$2
     kopf=$("$objdump" -p "$programm")
     for merkmal in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
         pruefe "$merkmal" "$kopf" "^[[:space:]]+$merkmal\$"
     done
     ;;
-*)
-    echo "usage: haertung.sh linux READELF OBJDUMP PROGRAM [--ohne-bibliotheken] [--ohne-pie] | windows OBJDUMP PROGRAM.exe" >&2
-    exit 2
-    ;;
 esac
-[ "$(schutz "$objdump" "$programm")" -gt 0 ] || fehlt+=("stack protector in the program's own functions")
+[ "$(schutz "$objdump" "$mitSymbolen")" -gt 0 ] || fehlt+=("stack protector in the program's own functions")
 
 if [ ${#fehlt[@]} -gt 0 ]; then
     echo "$programm lacks:"

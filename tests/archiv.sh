@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Packs the Linux archive of a build, unpacks it into an empty folder and runs the program from there
-# with an empty environment, as someone who only downloaded the archive would. A program for another
-# processor runs under the emulator given after the build folder.
+# Packs the archive of a build (Linux: .tar.gz, Windows: .zip), checks it against its .sha256, unpacks
+# it into an empty folder and runs the program from there, as someone who only downloaded the archive
+# would: on Linux with an empty environment. A program for another processor or system runs under the
+# emulator given after the build folder.
 #   archiv.sh BUILD_DIR [EMULATOR...]
 set -euo pipefail
 bau=$(cd "$1" && pwd)
@@ -10,13 +11,21 @@ emulator=("$@")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-cpack --config "$bau/CPackConfig.cmake" -G TGZ -B "$tmp/paket" >/dev/null
-archive=("$tmp"/paket/*.tar.gz)
+cpack --config "$bau/CPackConfig.cmake" -B "$tmp/paket" >/dev/null
+archive=("$tmp"/paket/seitenpruefung-*[pz])
+(cd "$tmp/paket" && sha256sum -c --quiet ./*.sha256) || { echo "the archive does not match its .sha256"; exit 1; }
 mkdir "$tmp/entpackt"
-tar -xzf "${archive[0]}" -C "$tmp/entpackt"
+(cd "$tmp/entpackt" && cmake -E tar xf "${archive[0]}")
 cd "$tmp/entpackt"/*/
 echo "unpacked $(basename "${archive[0]}"):" $(find . -type f | sort)
-[ -f share/man/man1/seitenpruefung.1 ] || { echo "the archive holds no manual page"; exit 1; }
+case "${archive[0]}" in
+*.zip) noetig=(seitenpruefung.exe LIESMICH.txt LICENSE) ;;
+*) noetig=(bin/seitenpruefung share/man/man1/seitenpruefung.1 share/doc/seitenpruefung/LIESMICH.txt
+           share/doc/seitenpruefung/LICENSE) ;;
+esac
+for datei in "${noetig[@]}"; do
+    [ -f "$datei" ] || { echo "the archive holds no $datei"; exit 1; }
+done
 
 printf '%s' 'Laenge der ersten Seite: Laenge der zweiten Seite: Laenge der dritten Seite: ist rechtwinklig
 
@@ -25,7 +34,12 @@ muss anders als bei Ihrem Java-Programm die
 <Return>-Taste zum Beenden und Schliessen des Fensters
 gedrueckt werden.
 ' >"$tmp/erwartet"
-printf '3\n4\n5\n\n' | env -i ${emulator[@]+"${emulator[@]}"} bin/seitenpruefung >"$tmp/ausgabe"
+# Wine needs its environment; a Linux program needs none.
+if [ -f seitenpruefung.exe ]; then
+    printf '3\n4\n5\n\n' | "${emulator[@]}" ./seitenpruefung.exe >"$tmp/ausgabe"
+else
+    printf '3\n4\n5\n\n' | env -i ${emulator[@]+"${emulator[@]}"} bin/seitenpruefung >"$tmp/ausgabe"
+fi
 if ! cmp "$tmp/erwartet" "$tmp/ausgabe"; then
     echo "the unpacked program wrote:"
     cat -A "$tmp/ausgabe"
