@@ -11,9 +11,10 @@
 //
 // A pipe may have been left in PIPE_NOWAIT mode by whoever started the program; the mode belongs to the
 // pipe's handle, which the program shares with that parent. A read of an empty pipe then fails with
-// ERROR_NO_DATA, and a write to a full one succeeds with no byte taken, where either would have waited.
-// That is neither the end of input nor a failed write. Such a pipe gives nothing to wait on, so the
-// program tries again after a pause that grows to a few milliseconds, and leaves the mode as it found it.
+// ERROR_NO_DATA, and a write to a full one succeeds with no byte taken, where either would have waited;
+// nothing else gives either (the end of a pipe is ERROR_BROKEN_PIPE, a blocking write waits until all is
+// taken). That is neither the end of input nor a failed write. Such a pipe gives nothing to wait on, so
+// the program tries again after a pause that grows to a few milliseconds, and leaves the mode as it is.
 
 namespace einUndAusgabe::konsole {
 
@@ -31,11 +32,20 @@ void warte(DWORD& pause)
     pause = std::min(pause + 1, laengstePause);
 }
 
-bool ohneWarten(HANDLE rohr)
+void schreibeAlles(HANDLE ausgabe, std::string_view text)
 {
-    DWORD zustand = 0;
-    return GetNamedPipeHandleState(rohr, &zustand, nullptr, nullptr, nullptr, nullptr, 0) != FALSE &&
-           (zustand & PIPE_NOWAIT) != 0;
+    DWORD pause = 0;
+    while (!text.empty()) {
+        DWORD geschrieben = 0;
+        const auto auftrag = static_cast<DWORD>(std::min(text.size(), groessterAuftrag));
+        if (WriteFile(ausgabe, text.data(), auftrag, &geschrieben, nullptr) == FALSE) {
+            return;
+        }
+        if (geschrieben == 0) {
+            warte(pause);
+        }
+        text.remove_prefix(geschrieben);
+    }
 }
 
 }  // namespace
@@ -49,34 +59,11 @@ std::ptrdiff_t Lesen(std::span<char> platz)
         if (ReadFile(eingabe, platz.data(), auftrag, &gelesen, nullptr) != FALSE) {
             return static_cast<std::ptrdiff_t>(gelesen);
         }
-        if (GetLastError() != ERROR_NO_DATA || !ohneWarten(eingabe)) {
+        if (GetLastError() != ERROR_NO_DATA) {
             return -1;  // also the end of a pipe: ERROR_BROKEN_PIPE
         }
     }
 }
-
-namespace {
-
-void schreibeAlles(HANDLE ausgabe, std::string_view text)
-{
-    DWORD pause = 0;
-    while (!text.empty()) {
-        DWORD geschrieben = 0;
-        const auto auftrag = static_cast<DWORD>(std::min(text.size(), groessterAuftrag));
-        if (WriteFile(ausgabe, text.data(), auftrag, &geschrieben, nullptr) == FALSE) {
-            return;
-        }
-        if (geschrieben == 0) {
-            if (!ohneWarten(ausgabe)) {
-                return;
-            }
-            warte(pause);
-        }
-        text.remove_prefix(geschrieben);
-    }
-}
-
-}  // namespace
 
 void Schreiben(std::string_view text)
 {
