@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <iostream>
 #include <stdexcept>
 #include <utility>
 
@@ -43,6 +44,11 @@ Prozess::~Prozess()
     }
     if (fehlerLeser.joinable()) {
         fehlerLeser.join();
+    }
+    // What the program said on standard error where the test did not ask for it, a sanitizer's report
+    // say, stays in the test's log.
+    if (!fehlerAbgeholt && !fehlerGelesen.empty()) {
+        std::cerr << "the program's standard error:\n" << fehlerGelesen;
     }
 }
 
@@ -139,6 +145,7 @@ std::string Prozess::fehlerausgabe()
         fehlerLeser.join();
     }
     const std::lock_guard sperre(schloss);
+    fehlerAbgeholt = true;
     return fehlerGelesen;
 }
 

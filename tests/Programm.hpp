@@ -122,6 +122,7 @@ private:
     std::condition_variable neu;
     std::string gelesen;
     std::string fehlerGelesen;
+    bool fehlerAbgeholt = false;
     std::thread leser;
     std::thread fehlerLeser;
 };
