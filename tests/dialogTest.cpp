@@ -219,8 +219,8 @@ struct Aufruf {
     const char* name;
     std::vector<std::string> argumente;
     int code;
-    const char* ausgabeBeginnt;  // standard output: begins with this, or is empty for nullptr
-    std::string fehler;          // standard error, exactly
+    std::string ausgabe;  // standard output
+    std::string fehler;   // standard error
 };
 
 void PrintTo(const Aufruf& aufruf, std::ostream* os)
@@ -234,45 +234,55 @@ TEST_P(Befehlszeile, StartetKeinenDialog)
 {
     const auto lauf = starte("3\n4\n5\n\n", Eingang::Rohr, Ausgang::Rohr, GetParam().argumente);
     EXPECT_EQ(lauf.code, GetParam().code);
+    EXPECT_EQ(lauf.ausgabe, GetParam().ausgabe);
     EXPECT_EQ(lauf.fehler, GetParam().fehler);
-    if (GetParam().ausgabeBeginnt == nullptr) {
-        EXPECT_EQ(lauf.ausgabe, "");
-    } else {
-        EXPECT_TRUE(lauf.ausgabe.starts_with(GetParam().ausgabeBeginnt)) << lauf.ausgabe;
-        EXPECT_TRUE(lauf.ausgabe.ends_with("\n")) << lauf.ausgabe;
-    }
-    EXPECT_EQ(lauf.ausgabe.find("Laenge der ersten Seite: "), std::string::npos) << lauf.ausgabe;
 }
 
-const std::string unbekannt = "seitenpruefung: unbekanntes Argument: ";
-const std::string verweis = "\nDie Hilfe zeigt: seitenpruefung --help\n";
+const std::string version = "seitenpruefung " SEITENPRUEFUNG_VERSION "\n";
+const std::string hilfe = "Aufruf: seitenpruefung [--help | --version]\n"
+                          "\n"
+                          "Fragt nach den Laengen der drei Seiten eines Dreiecks und sagt, ob sie ein\n"
+                          "Dreieck ergeben und welches: gleichschenklig, gleichseitig, rechtwinklig oder\n"
+                          "ein normales Dreieck. Danach wartet es auf die Return-Taste.\n"
+                          "\n"
+                          "Jede Antwort ist eine Zeile mit einer ganzen Zahl von -2147483648 bis\n"
+                          "2147483647: ein Vorzeichen nach Belieben, dann Ziffern, sonst nichts.\n"
+                          "Die Antworten koennen auch zusammen aus einer Pipe oder Datei kommen,\n"
+                          "eine je Zeile, zum Beispiel: printf '3\\n4\\n5\\n\\n' | seitenpruefung\n"
+                          "\n"
 #ifdef _WIN32
-const char* const hilfeOderNicht = "Aufruf: seitenpruefung [--help | --version]\n";
-const std::string fehlerOderNicht;
+                          "  --help, /?  zeigt diese Hilfe\n"
+                          "  --version   zeigt die Version\n"
+                          "\n"
+                          "Mehr dazu in LIESMICH.txt neben dem Programm.\n";
 #else
-const char* const hilfeOderNicht = nullptr;
-const std::string fehlerOderNicht = unbekannt + "/?" + verweis;
+                          "  --help      zeigt diese Hilfe\n"
+                          "  --version   zeigt die Version\n"
+                          "\n"
+                          "Mehr dazu: man seitenpruefung\n";
+#endif
+
+std::string abgewiesen(const std::string& argument)
+{
+    return "seitenpruefung: unbekanntes Argument: " + argument + "\nDie Hilfe zeigt: seitenpruefung --help\n";
+}
+
+// A help switch of Windows' own, and only there.
+#ifdef _WIN32
+const Aufruf windowsHilfe{"hilfeAufWindowsArt", {"/?"}, 0, hilfe, ""};
+#else
+const Aufruf windowsHilfe{"hilfeAufWindowsArt", {"/?"}, 2, "", abgewiesen("/?")};
 #endif
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, Befehlszeile,
-    testing::Values(
-        Aufruf{"version", {"--version"}, 0, "seitenpruefung " SEITENPRUEFUNG_VERSION "\n", ""},
-        Aufruf{"hilfe", {"--help"}, 0, "Aufruf: seitenpruefung [--help | --version]\n", ""},
-        // A help switch of Windows' own, and only there.
-        Aufruf{
-            "hilfeAufWindowsArt", {"/?"}, fehlerOderNicht.empty() ? 0 : 2, hilfeOderNicht, fehlerOderNicht},
-        Aufruf{"unbekannt", {"-x"}, 2, nullptr, unbekannt + "-x" + verweis},
-        Aufruf{"fastVersion", {"--versio"}, 2, nullptr, unbekannt + "--versio" + verweis},
-        Aufruf{"einsZuviel", {"--version", "--help"}, 2, nullptr, unbekannt + "--help" + verweis},
-        Aufruf{"zahl", {"3"}, 2, nullptr, unbekannt + "3" + verweis}),
+    testing::Values(Aufruf{"version", {"--version"}, 0, version, ""},
+                    Aufruf{"hilfe", {"--help"}, 0, hilfe, ""}, windowsHilfe,
+                    Aufruf{"unbekannt", {"-x"}, 2, "", abgewiesen("-x")},
+                    Aufruf{"fastVersion", {"--versio"}, 2, "", abgewiesen("--versio")},
+                    Aufruf{"einsZuviel", {"--version", "--help"}, 2, "", abgewiesen("--help")},
+                    Aufruf{"zahl", {"3"}, 2, "", abgewiesen("3")}),
     [](const testing::TestParamInfo<Aufruf>& aufruf) { return std::string(aufruf.param.name); });
-
-TEST(Befehlszeile, VersionIstGenauEineZeile)
-{
-    const auto lauf = starte("", Eingang::Rohr, Ausgang::Rohr, {"--version"});
-    EXPECT_EQ(lauf.ausgabe, "seitenpruefung " SEITENPRUEFUNG_VERSION "\n");
-}
 
 TEST(Eingabe, GeschlossenGibtDenGanzenDialog)
 {
