@@ -248,14 +248,16 @@ const std::string hilfe = "Aufruf: seitenpruefung [--help | --version]\n"
                           "Jede Antwort ist eine Zeile mit einer ganzen Zahl von -2147483648 bis\n"
                           "2147483647: ein Vorzeichen nach Belieben, dann Ziffern, sonst nichts.\n"
                           "Die Antworten koennen auch zusammen aus einer Pipe oder Datei kommen,\n"
-                          "eine je Zeile, zum Beispiel: printf '3\\n4\\n5\\n\\n' | seitenpruefung\n"
-                          "\n"
 #ifdef _WIN32
+                          "eine je Zeile, zum Beispiel: seitenpruefung < antworten.txt\n"
+                          "\n"
                           "  --help, /?  zeigt diese Hilfe\n"
                           "  --version   zeigt die Version\n"
                           "\n"
                           "Mehr dazu in LIESMICH.txt neben dem Programm.\n";
 #else
+                          "eine je Zeile, zum Beispiel: printf '3\\n4\\n5\\n\\n' | seitenpruefung\n"
+                          "\n"
                           "  --help      zeigt diese Hilfe\n"
                           "  --version   zeigt die Version\n"
                           "\n"
