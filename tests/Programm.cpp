@@ -68,8 +68,9 @@ void Prozess::liesFehlerBisZumEnde()
 
 void Prozess::liesBisZumEnde(Ausgang ausgang)
 {
+    // Long enough for the program to start and meet the full pipe, even under Wine on a busy machine.
     if (ausgang == Ausgang::VollOhneWarten) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
     std::array<char, 4096> puffer{};
     for (;;) {
