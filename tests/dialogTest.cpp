@@ -282,6 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Aufruf{"hilfe", {"--help"}, 0, hilfe, ""}, windowsHilfe,
                     Aufruf{"unbekannt", {"-x"}, 2, "", abgewiesen("-x")},
                     Aufruf{"fastVersion", {"--versio"}, 2, "", abgewiesen("--versio")},
+                    Aufruf{"fastHilfe", {"--hel"}, 2, "", abgewiesen("--hel")},
                     Aufruf{"einsZuviel", {"--version", "--help"}, 2, "", abgewiesen("--help")},
                     Aufruf{"zahl", {"3"}, 2, "", abgewiesen("3")}),
     [](const testing::TestParamInfo<Aufruf>& aufruf) { return std::string(aufruf.param.name); });
