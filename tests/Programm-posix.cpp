@@ -83,13 +83,16 @@ std::size_t fuelle(int fd)
     // Linux: as small as a pipe can be, one page.
     fcntl(fd, F_SETPIPE_SZ, 4096);
 #endif
+    // In pieces, then byte by byte, so that not one byte of room is left.
     const std::string stueck(512, 'x');
     std::size_t gefuellt = 0;
-    for (ssize_t n = 0; (n = write(fd, stueck.data(), stueck.size())) > 0;) {
-        gefuellt += static_cast<std::size_t>(n);
-    }
-    if (errno != EAGAIN && errno != EWOULDBLOCK) {
-        throw std::runtime_error("the pipe could not be filled");
+    for (const std::size_t laenge : {stueck.size(), std::size_t{1}}) {
+        for (ssize_t n = 0; (n = write(fd, stueck.data(), laenge)) > 0;) {
+            gefuellt += static_cast<std::size_t>(n);
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            throw std::runtime_error("the pipe could not be filled");
+        }
     }
     return gefuellt;
 }

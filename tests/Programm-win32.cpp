@@ -40,13 +40,14 @@ void ohneWarten(HANDLE rohr)
 // Fills a pipe in PIPE_NOWAIT mode with 'x' until it takes no more: how many bytes it took.
 std::size_t fuelle(HANDLE rohr)
 {
+    // In pieces, then byte by byte, so that not one byte of room is left.
     const std::string stueck(512, 'x');
     std::size_t gefuellt = 0;
-    DWORD geschrieben = 0;
-    while (WriteFile(rohr, stueck.data(), static_cast<DWORD>(stueck.size()), &geschrieben, nullptr) !=
-               FALSE &&
-           geschrieben > 0) {
-        gefuellt += geschrieben;
+    for (const DWORD laenge : {static_cast<DWORD>(stueck.size()), DWORD{1}}) {
+        DWORD geschrieben = 0;
+        while (WriteFile(rohr, stueck.data(), laenge, &geschrieben, nullptr) != FALSE && geschrieben > 0) {
+            gefuellt += geschrieben;
+        }
     }
     return gefuellt;
 }
