@@ -1,9 +1,18 @@
-# Read by cpack before it packs: every file in a package gets the time of the last commit, unless
-# SOURCE_DATE_EPOCH says otherwise. Outside a git checkout the files keep their own times.
+# Read by cpack before it packs each package. The same commit must give the same bytes, whoever packs
+# it: every file gets the time of the last commit (or SOURCE_DATE_EPOCH, where it is set), and
+# nachpacken.py needs Python. Without either, cpack stops here with the reason, instead of making a
+# package that is quietly different.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY "${CPACK_QUELLEN}"
                   OUTPUT_VARIABLE zeit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE ergebnis)
-  if(ergebnis EQUAL 0 AND zeit MATCHES "^[0-9]+$")
-    set(ENV{SOURCE_DATE_EPOCH} "${zeit}")
+  if(NOT ergebnis EQUAL 0 OR NOT zeit MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "Packing takes the time of the last commit, but ${CPACK_QUELLEN} is no git checkout "
+                        "or git is not installed (apt-get install git). Or set SOURCE_DATE_EPOCH to the time "
+                        "the packages shall carry, in seconds since 1970.")
   endif()
+  set(ENV{SOURCE_DATE_EPOCH} "${zeit}")
+endif()
+if(NOT CPACK_PYTHON)
+  message(FATAL_ERROR "Packing needs Python 3 to write each package in one order and with one owner "
+                      "(apt-get install python3); then configure the build again.")
 endif()

@@ -26,6 +26,11 @@ esac
 for datei in "${noetig[@]}"; do
     [ -f "$datei" ] || { echo "the archive holds no $datei"; exit 1; }
 done
+# The notes speak of their own platform: a Linux archive's notes name no Windows program.
+if [ -f bin/seitenpruefung ] && grep -n -i -E '\.exe|/\?' share/doc/seitenpruefung/LIESMICH.txt; then
+    echo "the Linux notes speak of Windows"
+    exit 1
+fi
 
 printf '%s' 'Laenge der ersten Seite: Laenge der zweiten Seite: Laenge der dritten Seite: ist rechtwinklig
 

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The .deb of a build as a user meets it: lintian has nothing to say of it but its overrides, it
+# installs into an empty system folder (dpkg --root), the program runs from /usr/bin there (under the
+# emulator given, for another processor), man finds its page, and removing the package leaves no file.
+#   debian.sh BUILD_DIR [EMULATOR...]
+set -euo pipefail
+bau=$(cd "$1" && pwd)
+shift
+emulator=("$@")
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+# man, run as root, reads the page as its own user.
+chmod 755 "$tmp"
+
+cpack --config "$bau/CPackConfig.cmake" -G DEB -B "$tmp/paket" >/dev/null
+deb=("$tmp"/paket/seitenpruefung_*.deb)
+echo "$(basename "${deb[0]}"): $(dpkg-deb -f "${deb[0]}" Architecture), Depends: '$(dpkg-deb -f "${deb[0]}" Depends)'"
+[ -z "$(dpkg-deb -f "${deb[0]}" Depends)" ] || { echo "the package depends on others"; exit 1; }
+
+if command -v lintian >/dev/null; then
+    # lintian warns on standard error that it runs as root; its findings go to standard output.
+    befund=$(lintian --fail-on none "${deb[0]}" 2>/dev/null)
+    if [ -n "$befund" ]; then
+        echo "lintian:"
+        echo "$befund"
+        exit 1
+    fi
+    echo "lintian: nothing but the overrides"
+else
+    echo "lintian not found: not checked"
+fi
+
+wurzel="$tmp/wurzel"
+mkdir -p "$wurzel/var/lib/dpkg/info" "$wurzel/var/lib/dpkg/updates"
+touch "$wurzel/var/lib/dpkg/status"
+dpkg=(dpkg --root="$wurzel" --force-not-root --force-script-chrootless --log=/dev/null)
+"${dpkg[@]}" --install "${deb[0]}" >/dev/null
+for datei in usr/bin/seitenpruefung usr/share/man/man1/seitenpruefung.1.gz usr/share/doc/seitenpruefung/copyright \
+             usr/share/doc/seitenpruefung/changelog.Debian.gz; do
+    [ -f "$wurzel/$datei" ] || { echo "the package installs no /$datei"; exit 1; }
+done
+
+erwartet='Laenge der ersten Seite: Laenge der zweiten Seite: Laenge der dritten Seite: ist rechtwinklig
+
+Damit sich dieses Fenster nicht sofort schliesst
+muss anders als bei Ihrem Java-Programm die 
+<Return>-Taste zum Beenden und Schliessen des Fensters
+gedrueckt werden.'
+ausgabe=$(printf '3\n4\n5\n\n' | env -i ${emulator[@]+"${emulator[@]}"} "$wurzel/usr/bin/seitenpruefung")
+[ "$ausgabe" = "$erwartet" ] || { echo "the installed program wrote:"; echo "$ausgabe" | cat -A; exit 1; }
+echo "/usr/bin/seitenpruefung ran the whole dialogue"
+
+seite=$(man --manpath="$wurzel/usr/share/man" -w seitenpruefung)
+[ "$seite" = "$wurzel/usr/share/man/man1/seitenpruefung.1.gz" ] || { echo "man found: $seite"; exit 1; }
+text=$(man --manpath="$wurzel/usr/share/man" seitenpruefung 2>/dev/null | tr -s ' ')
+grep -q 'seitenpruefung - sagt, ob drei' <<<"$text" || { echo "man does not show the page"; exit 1; }
+echo "man seitenpruefung shows $seite"
+
+"${dpkg[@]}" --purge seitenpruefung >/dev/null
+rest=$(cd "$wurzel" && find . -path ./var/lib/dpkg -prune -o \( -type f -o -type l \) -print)
+[ -z "$rest" ] || { echo "removing the package left:"; echo "$rest"; exit 1; }
+echo "removed without a trace"
