@@ -76,7 +76,10 @@ constexpr std::string_view hilfe =
     "2147483647: ein Vorzeichen nach Belieben, dann Ziffern, sonst nichts.\n"
     "Die Antworten koennen auch zusammen aus einer Pipe oder Datei kommen,\n"
 #ifdef _WIN32
-    "eine je Zeile, zum Beispiel: seitenpruefung < antworten.txt\n"
+    "eine je Zeile, zum Beispiel in der Eingabeaufforderung:\n"
+    "  seitenpruefung < antworten.txt\n"
+    "und in PowerShell:\n"
+    "  Get-Content antworten.txt | .\\seitenpruefung.exe\n"
     "\n"
     "  --help, /?  zeigt diese Hilfe\n"
     "  --version   zeigt die Version\n"

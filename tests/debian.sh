@@ -33,7 +33,8 @@ fi
 wurzel="$tmp/wurzel"
 mkdir -p "$wurzel/var/lib/dpkg/info" "$wurzel/var/lib/dpkg/updates"
 touch "$wurzel/var/lib/dpkg/status"
-dpkg=(dpkg --root="$wurzel" --force-not-root --force-script-chrootless --log=/dev/null)
+# The folder is a system of the package's own architecture, whatever the machine's.
+dpkg=(dpkg --root="$wurzel" --force-not-root --force-script-chrootless --force-architecture --log=/dev/null)
 "${dpkg[@]}" --install "${deb[0]}" >/dev/null
 for datei in usr/bin/seitenpruefung usr/share/man/man1/seitenpruefung.1.gz usr/share/doc/seitenpruefung/copyright \
              usr/share/doc/seitenpruefung/changelog.Debian.gz; do

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Runs the README's lines for a newcomer, as they stand in its section "On a fresh Debian or Ubuntu",
+# on a Debian 12 made for the purpose with debootstrap (minbase), from the archive that apt-get here
+# uses: as an ordinary user with sudo, line by line, failing on the first line that fails. The line that
+# starts the program gets the answers 3, 4 and 5 and must show the whole dialogue. The packages made
+# there are then compared with those in PACKAGES (CI's own build of the same commit).
+#   tests/anleitung.sh [PACKAGES]      as root
+# Everything it mounts lives in a mount namespace of its own, so no mount outlives it, however it ends;
+# it also unmounts them itself before it removes the system.
+set -euo pipefail
+quelle=$(cd "$(dirname "$0")/.." && pwd)
+vergleich=${1:+$(cd "$1" && pwd)}
+[ "$(id -u)" -eq 0 ] || { echo "anleitung.sh makes a Debian system with debootstrap: run it as root"; exit 1; }
+if [ -z "${ANLEITUNG_EIGENER_NAMENSRAUM:-}" ]; then
+    exec unshare --mount --propagation private env ANLEITUNG_EIGENER_NAMENSRAUM=1 "$0" "$@"
+fi
+
+tmp=$(mktemp -d /var/tmp/anleitung.XXXXXX)
+ziel=$tmp/debian
+aufraeumen() {
+    for punkt in dev/pts proc sys; do
+        mountpoint -q "$ziel/$punkt" 2>/dev/null && umount -l "$ziel/$punkt"
+    done
+    rm -rf --one-file-system "$tmp"
+}
+trap aufraeumen EXIT
+chmod 755 "$tmp"
+
+# The archive of this machine's apt sources: a deb822 stanza or a one-line entry for bookworm.
+spiegel=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '
+    /^URIs:/ { uri = $2 } /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == "bookworm") { print uri; exit } }')
+if [ -z "$spiegel" ]; then
+    spiegel=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+              awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }')
+fi
+[ -n "$spiegel" ] || { echo "no Debian 12 (bookworm) archive in this machine's apt sources"; exit 1; }
+
+beginn=$SECONDS
+echo "== a fresh Debian 12 (minbase) from $spiegel"
+debootstrap --variant=minbase bookworm "$ziel" "$spiegel" >"$tmp/debootstrap.log" 2>&1 ||
+    { tail -n 30 "$tmp/debootstrap.log"; exit 1; }
+# The same sources as here (updates and security too), so that both get the same packages.
+rm -f "$ziel/etc/apt/sources.list"
+[ ! -f /etc/apt/sources.list ] || cp /etc/apt/sources.list "$ziel/etc/apt/"
+for liste in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list; do
+    [ ! -f "$liste" ] || cp "$liste" "$ziel/etc/apt/sources.list.d/"
+done
+cp /etc/resolv.conf "$ziel/etc/resolv.conf"
+echo "127.0.1.1 $(hostname)" >>"$ziel/etc/hosts"
+mount -t proc proc "$ziel/proc"
+mount -t sysfs sysfs "$ziel/sys"
+# Pseudo-terminals of the system's own, for the terminal tests.
+mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$ziel/dev/pts"
+rm -f "$ziel/dev/ptmx" && ln -s pts/ptmx "$ziel/dev/ptmx"
+for geraet in null zero full random urandom tty; do
+    [ -c "$ziel/dev/$geraet" ] || { echo "the fresh system has no /dev/$geraet"; exit 1; }
+done
+
+# A newcomer: an ordinary user who may use sudo, as on Ubuntu or a Debian with a desktop.
+chroot "$ziel" apt-get update -q >"$tmp/vorbereitung.log" 2>&1
+chroot "$ziel" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends sudo \
+    >>"$tmp/vorbereitung.log" 2>&1 || { tail -n 30 "$tmp/vorbereitung.log"; exit 1; }
+chroot "$ziel" useradd -m -s /bin/bash lernende
+echo 'lernende ALL=(ALL) NOPASSWD: ALL' >"$ziel/etc/sudoers.d/lernende"
+git clone -q --bare "$quelle" "$ziel/srv/seitenpruefung.git"
+chroot "$ziel" chown -R lernende: /srv/seitenpruefung.git
+printf '3\n4\n5\n\n' >"$ziel/home/lernende/antworten"
+echo "   made in $((SECONDS - beginn)) s"
+
+# The README's lines, each checked on its own: a line of commands joined by && fails as a whole.
+zeilen=$(awk '/^## / { drin = ($0 == "## On a fresh Debian or Ubuntu") }
+              drin && /^```/ { block = !block && $0 == "```sh"; next }
+              drin && block' "$quelle/README.md")
+[ -n "$zeilen" ] || { echo "the README has no lines in its section \"On a fresh Debian or Ubuntu\""; exit 1; }
+{
+    echo 'set -u'
+    echo 'export QUELLE=/srv/seitenpruefung.git DEBIAN_FRONTEND=noninteractive'
+    echo 'cd "$HOME"'
+    echo 'gestartet=nein'
+    n=0
+    while IFS= read -r zeile; do
+        n=$((n + 1))
+        printf 'printf "\\n$ %%s\\n" %q\n' "$zeile"
+        if [[ $zeile =~ build/seitenpruefung$ ]]; then
+            printf '%s <"$HOME/antworten" >"$HOME/dialog" || { echo "README line %d failed with status $?"; exit 1; }\n' \
+                "$zeile" "$n"
+            echo 'cat "$HOME/dialog"; gestartet=ja'
+        else
+            printf '%s </dev/null || { echo "README line %d failed with status $?"; exit 1; }\n' "$zeile" "$n"
+        fi
+    done <<<"$zeilen"
+    echo '[ "$gestartet" = ja ] || { echo "no README line starts build/seitenpruefung"; exit 1; }'
+} >"$ziel/home/lernende/anleitung.sh"
+
+echo "== the README's lines, as the user lernende"
+lauf=$SECONDS
+chroot "$ziel" runuser -l lernende -w CMAKE_BUILD_PARALLEL_LEVEL -c 'bash anleitung.sh' </dev/null
+echo "   ran in $((SECONDS - lauf)) s"
+
+printf '%s' 'Laenge der ersten Seite: Laenge der zweiten Seite: Laenge der dritten Seite: ist rechtwinklig
+
+Damit sich dieses Fenster nicht sofort schliesst
+muss anders als bei Ihrem Java-Programm die 
+<Return>-Taste zum Beenden und Schliessen des Fensters
+gedrueckt werden.
+' >"$tmp/erwartet"
+if ! cmp -s "$tmp/erwartet" "$ziel/home/lernende/dialog"; then
+    echo "the program started by the README's line wrote:"
+    cat -A "$ziel/home/lernende/dialog"
+    exit 1
+fi
+echo "== the dialogue of 3, 4 and 5 as it should be"
+
+if [ -n "$vergleich" ]; then
+    # The same commit with the same Debian packages must give the same bytes. Where the archive has moved
+    # on since this machine's toolchain was installed, the two differ for that reason alone: say so.
+    werkzeuge="binutils cmake g++-12 libc6-dev libgcc-12-dev libstdc++-12-dev python3.11"
+    stand() { dpkg-query ${1:+--root="$1"} -W $werkzeuge 2>/dev/null; }
+    anders=0
+    for paket in "$ziel"/home/lernende/seitenpruefung/build/seitenpruefung*.{tar.gz,deb}; do
+        name=$(basename "$paket")
+        if cmp -s "$paket" "$vergleich/$name"; then
+            echo "same    $(sha256sum "$paket" | cut -d' ' -f1)  $name"
+        else
+            echo "DIFFERS $name"
+            sha256sum "$paket" "$vergleich/$name" 2>&1 | sed 's/^/    /'
+            anders=1
+        fi
+    done
+    if [ "$anders" -ne 0 ]; then
+        if [ "$(stand "$ziel")" != "$(stand)" ]; then
+            echo "the toolchains differ, so the packages may; here and there:"
+            diff <(stand) <(stand "$ziel") | sed 's/^/    /' || true
+        else
+            echo "the same toolchain made different packages"
+            exit 1
+        fi
+    fi
+fi
+echo "== the README's lines work on a fresh Debian 12 ($((SECONDS - beginn)) s in all)"
