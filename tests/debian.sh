@@ -34,7 +34,8 @@ wurzel="$tmp/wurzel"
 mkdir -p "$wurzel/var/lib/dpkg/info" "$wurzel/var/lib/dpkg/updates"
 touch "$wurzel/var/lib/dpkg/status"
 # The folder is a system of the package's own architecture, whatever the machine's.
-dpkg=(dpkg --root="$wurzel" --force-not-root --force-script-chrootless --force-architecture --log=/dev/null)
+# dpkg looks for ldconfig and start-stop-daemon, which an ordinary user's PATH may lack.
+dpkg=(env PATH="$PATH:/usr/local/sbin:/usr/sbin:/sbin" dpkg --root="$wurzel" --force-not-root --force-script-chrootless --force-architecture --log=/dev/null)
 "${dpkg[@]}" --install "${deb[0]}" >/dev/null
 for datei in usr/bin/seitenpruefung usr/share/man/man1/seitenpruefung.1.gz usr/share/doc/seitenpruefung/copyright \
              usr/share/doc/seitenpruefung/changelog.Debian.gz; do

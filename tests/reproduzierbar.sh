@@ -43,7 +43,7 @@ baue "$tmp/zweiter-bau" 0077 Pacific/Kiritimati POSIX ${anderer[@]+"${anderer[@]
 wait "$erster"
 
 cd "$tmp/a"
-pakete=$(find build* -maxdepth 1 -name 'seitenpruefung-*' \( -name '*.tar.gz' -o -name '*.zip' -o -name '*.sha256' \) | sort)
+pakete=$(find build* -maxdepth 1 -name 'seitenpruefung[-_]*' \( -name '*.tar.gz' -o -name '*.zip' -o -name '*.deb' -o -name '*.sha256' \) | sort)
 [ -n "$pakete" ] || { echo "no package was made"; exit 1; }
 verschieden=0
 for paket in $pakete; do
