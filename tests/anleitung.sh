@@ -5,9 +5,17 @@
 # starts the program gets the answers 3, 4 and 5 and must show the whole dialogue. The packages made
 # there are then compared with those in PACKAGES (CI's own build of the same commit).
 #   tests/anleitung.sh [PACKAGES]      as root
+#   tests/anleitung.sh --werkzeuge     names the Debian packages that make the packages' bytes
 # Everything it mounts lives in a mount namespace of its own, so no mount outlives it, however it ends;
 # it also unmounts them itself before it removes the system.
 set -euo pipefail
+# What the bytes of a package depend on besides the commit: the compiler, the libraries linked in, and
+# the tools that write the packages.
+werkzeuge="binutils cmake g++-12 libc6-dev libgcc-12-dev libstdc++-12-dev libarchive13 python3.11 zlib1g gzip"
+if [ "${1:-}" = --werkzeuge ]; then
+    echo "$werkzeuge"
+    exit 0
+fi
 quelle=$(cd "$(dirname "$0")/.." && pwd)
 vergleich=${1:+$(cd "$1" && pwd)}
 [ "$(id -u)" -eq 0 ] || { echo "anleitung.sh makes a Debian system with debootstrap: run it as root"; exit 1; }
@@ -114,7 +122,6 @@ echo "== the dialogue of 3, 4 and 5 as it should be"
 if [ -n "$vergleich" ]; then
     # The same commit with the same Debian packages must give the same bytes. Where the archive has moved
     # on since this machine's toolchain was installed, the two differ for that reason alone: say so.
-    werkzeuge="binutils cmake g++-12 libc6-dev libgcc-12-dev libstdc++-12-dev python3.11"
     stand() { dpkg-query ${1:+--root="$1"} -W $werkzeuge 2>/dev/null; }
     anders=0
     for paket in "$ziel"/home/lernende/seitenpruefung/build/seitenpruefung*.{tar.gz,deb}; do
