@@ -105,14 +105,7 @@ lauf=$SECONDS
 chroot "$ziel" runuser -l lernende -w CMAKE_BUILD_PARALLEL_LEVEL -c 'bash anleitung.sh' </dev/null
 echo "   ran in $((SECONDS - lauf)) s"
 
-printf '%s' 'Laenge der ersten Seite: Laenge der zweiten Seite: Laenge der dritten Seite: ist rechtwinklig
-
-Damit sich dieses Fenster nicht sofort schliesst
-muss anders als bei Ihrem Java-Programm die 
-<Return>-Taste zum Beenden und Schliessen des Fensters
-gedrueckt werden.
-' >"$tmp/erwartet"
-if ! cmp -s "$tmp/erwartet" "$ziel/home/lernende/dialog"; then
+if ! cmp -s "$quelle/tests/dialog345.txt" "$ziel/home/lernende/dialog"; then
     echo "the program started by the README's line wrote:"
     cat -A "$ziel/home/lernende/dialog"
     exit 1

@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# Packs the archive of a build (Linux: .tar.gz, Windows: .zip), checks it against its .sha256, unpacks
-# it into an empty folder and runs the program from there, as someone who only downloaded the archive
-# would: on Linux with an empty environment. A program for another processor or system runs under the
-# emulator given after the build folder.
-#   archiv.sh BUILD_DIR [EMULATOR...]
+# Checks the packages of a build (Linux: .tar.gz, Windows: .zip) against their .sha256, unpacks the
+# archive into an empty folder and runs the program from there, as someone who only downloaded the
+# archive would: on Linux with an empty environment. A program for another processor or system runs
+# under the emulator given after the folder of the packages.
+#   archiv.sh PACKAGES [EMULATOR...]
 set -euo pipefail
-bau=$(cd "$1" && pwd)
+pakete=$(cd "$1" && pwd)
 shift
 emulator=("$@")
+erwartet=$(cd "$(dirname "$0")" && pwd)/dialog345.txt
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-cpack --config "$bau/CPackConfig.cmake" -B "$tmp/paket" >/dev/null
-archive=("$tmp"/paket/seitenpruefung-*[pz])
-(cd "$tmp/paket" && sha256sum -c --quiet ./*.sha256) || { echo "the archive does not match its .sha256"; exit 1; }
+archive=("$pakete"/seitenpruefung-*[pz])
+(cd "$pakete" && sha256sum -c --quiet ./*.sha256) || { echo "a package does not match its .sha256"; exit 1; }
 mkdir "$tmp/entpackt"
 (cd "$tmp/entpackt" && cmake -E tar xf "${archive[0]}")
 cd "$tmp/entpackt"/*/
@@ -32,20 +32,13 @@ if [ -f bin/seitenpruefung ] && grep -n -i -E '\.exe|/\?' share/doc/seitenpruefu
     exit 1
 fi
 
-printf '%s' 'Laenge der ersten Seite: Laenge der zweiten Seite: Laenge der dritten Seite: ist rechtwinklig
-
-Damit sich dieses Fenster nicht sofort schliesst
-muss anders als bei Ihrem Java-Programm die 
-<Return>-Taste zum Beenden und Schliessen des Fensters
-gedrueckt werden.
-' >"$tmp/erwartet"
 # Wine needs its environment; a Linux program needs none.
 if [ -f seitenpruefung.exe ]; then
     printf '3\n4\n5\n\n' | "${emulator[@]}" ./seitenpruefung.exe >"$tmp/ausgabe"
 else
     printf '3\n4\n5\n\n' | env -i ${emulator[@]+"${emulator[@]}"} bin/seitenpruefung >"$tmp/ausgabe"
 fi
-if ! cmp "$tmp/erwartet" "$tmp/ausgabe"; then
+if ! cmp "$erwartet" "$tmp/ausgabe"; then
     echo "the unpacked program wrote:"
     cat -A "$tmp/ausgabe"
     exit 1

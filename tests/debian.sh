@@ -2,18 +2,18 @@
 # The .deb of a build as a user meets it: lintian has nothing to say of it but its overrides, it
 # installs into an empty system folder (dpkg --root), the program runs from /usr/bin there (under the
 # emulator given, for another processor), man finds its page, and removing the package leaves no file.
-#   debian.sh BUILD_DIR [EMULATOR...]
+#   debian.sh PACKAGES [EMULATOR...]
 set -euo pipefail
-bau=$(cd "$1" && pwd)
+pakete=$(cd "$1" && pwd)
 shift
 emulator=("$@")
+erwartet=$(cd "$(dirname "$0")" && pwd)/dialog345.txt
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # man, run as root, reads the page as its own user.
 chmod 755 "$tmp"
 
-cpack --config "$bau/CPackConfig.cmake" -G DEB -B "$tmp/paket" >/dev/null
-deb=("$tmp"/paket/seitenpruefung_*.deb)
+deb=("$pakete"/seitenpruefung_*.deb)
 echo "$(basename "${deb[0]}"): $(dpkg-deb -f "${deb[0]}" Architecture), Depends: '$(dpkg-deb -f "${deb[0]}" Depends)'"
 [ -z "$(dpkg-deb -f "${deb[0]}" Depends)" ] || { echo "the package depends on others"; exit 1; }
 
@@ -42,14 +42,8 @@ for datei in usr/bin/seitenpruefung usr/share/man/man1/seitenpruefung.1.gz usr/s
     [ -f "$wurzel/$datei" ] || { echo "the package installs no /$datei"; exit 1; }
 done
 
-erwartet='Laenge der ersten Seite: Laenge der zweiten Seite: Laenge der dritten Seite: ist rechtwinklig
-
-Damit sich dieses Fenster nicht sofort schliesst
-muss anders als bei Ihrem Java-Programm die 
-<Return>-Taste zum Beenden und Schliessen des Fensters
-gedrueckt werden.'
-ausgabe=$(printf '3\n4\n5\n\n' | env -i ${emulator[@]+"${emulator[@]}"} "$wurzel/usr/bin/seitenpruefung")
-[ "$ausgabe" = "$erwartet" ] || { echo "the installed program wrote:"; echo "$ausgabe" | cat -A; exit 1; }
+printf '3\n4\n5\n\n' | env -i ${emulator[@]+"${emulator[@]}"} "$wurzel/usr/bin/seitenpruefung" >"$tmp/ausgabe"
+cmp -s "$erwartet" "$tmp/ausgabe" || { echo "the installed program wrote:"; cat -A "$tmp/ausgabe"; exit 1; }
 echo "/usr/bin/seitenpruefung ran the whole dialogue"
 
 seite=$(man --manpath="$wurzel/usr/share/man" -w seitenpruefung)

@@ -4,18 +4,17 @@
 # each archive of which the link took a member, and each object file, outside the build folder. For
 # each, the package must hold the copyright file of the Debian package it comes from, unchanged, and
 # BIBLIOTHEKEN.txt (and in a .deb the machine-readable copyright) must name it.
-#   lizenzen.sh BUILD_DIR MAP
+#   lizenzen.sh PACKAGES MAP
 set -euo pipefail
-bau=$(cd "$1" && pwd)
+pakete=$(cd "$1" && pwd)
 karte=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 bibliotheken=$(sed -n -E -e 's/^LOAD (\/[^ ]+\.o)$/\1/p' -e 's/^(\/[^ (]+\.a)\(.*/\1/p' "$karte" | sort -u)
 [ -n "$bibliotheken" ] || { echo "the map $karte names no library"; exit 1; }
-cpack --config "$bau/CPackConfig.cmake" -B "$tmp/pakete" >/dev/null
 fehler=0
-for paket in "$tmp"/pakete/seitenpruefung*.{tar.gz,zip,deb}; do
+for paket in "$pakete"/seitenpruefung*.{tar.gz,zip,deb}; do
     [ -f "$paket" ] || continue
     inhalt="$tmp/inhalt/$(basename "$paket")"
     mkdir -p "$inhalt"

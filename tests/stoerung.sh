@@ -16,13 +16,9 @@ trap 'rm -rf "$tmp"' EXIT
 printf '3\n4\n5\n\n' >"$tmp/block"
 printf '3\n4\n5\n' >"$tmp/ohneLetzteZeile"  # the wait for the last line meets the end of input
 
-ganz='Laenge der ersten Seite: Laenge der zweiten Seite: Laenge der dritten Seite: ist rechtwinklig
-
-Damit sich dieses Fenster nicht sofort schliesst
-muss anders als bei Ihrem Java-Programm die 
-<Return>-Taste zum Beenden und Schliessen des Fensters
-gedrueckt werden.
-'
+# The whole dialogue, its last line feed kept.
+ganz=$(cat "$(dirname "$0")/dialog345.txt" && echo .)
+ganz=${ganz%.}
 erste='Laenge der ersten Seite: '
 zweite='Laenge der zweiten Seite: '
 declare -A soll=(
