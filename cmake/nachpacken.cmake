@@ -1,5 +1,6 @@
 # Run by cpack once it has made the packages, before it sums them: writes each one anew with
 # nachpacken.py.
+message(STATUS "Rewriting the packages with ${CPACK_PYTHON}")
 foreach(paket IN LISTS CPACK_PACKAGE_FILES)
   execute_process(COMMAND "${CPACK_PYTHON}" "${CPACK_NACHPACKEN}" "${paket}" RESULT_VARIABLE ergebnis)
   if(NOT ergebnis EQUAL 0)

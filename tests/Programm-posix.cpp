@@ -192,7 +192,7 @@ void Prozess::schliesseAusgabe()
 
 bool Prozess::wartet(int millisekunden)
 {
-    const auto frist = std::chrono::steady_clock::now() + std::chrono::milliseconds(millisekunden);
+    const auto bis = std::chrono::steady_clock::now() + std::chrono::milliseconds(millisekunden);
     for (;;) {
         int status = 0;
         if (waitpid(kind, &status, WNOHANG) == kind) {
@@ -200,7 +200,7 @@ bool Prozess::wartet(int millisekunden)
             beendet = true;
             return true;
         }
-        if (std::chrono::steady_clock::now() >= frist) {
+        if (std::chrono::steady_clock::now() >= bis) {
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -145,12 +146,23 @@ void Prozess::starten(Eingang eingang, Ausgang ausgang, std::string_view vorab)
     const BOOL gestartet =
         CreateProcessW(nullptr, zeile.data(), nullptr, nullptr, erben.empty() ? FALSE : TRUE,
                        EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr, &start.StartupInfo, &info);
+    const DWORD fehlerNummer = gestartet == FALSE ? GetLastError() : ERROR_SUCCESS;
     DeleteProcThreadAttributeList(liste);
     schliesse(kindEin);
     schliesse(kindAus);
     schliesse(kindFehler);
     if (gestartet == FALSE) {
-        throw std::runtime_error("CreateProcessW failed with error " + std::to_string(GetLastError()));
+        // A process that dies on its way in leaves its last words on standard error, whose writers are
+        // all gone now: read to the end.
+        std::string gesagt;
+        std::array<char, 4096> puffer{};
+        for (std::ptrdiff_t n = 0; (n = liesEinmal(fehler, puffer)) > 0;) {
+            gesagt.append(puffer.data(), static_cast<std::size_t>(n));
+        }
+        schliesse(fehler);
+        throw std::runtime_error(
+            "CreateProcessW failed with error " + std::to_string(fehlerNummer) +
+            (gesagt.empty() ? ", nothing on standard error" : ", standard error: " + gesagt));
     }
     CloseHandle(info.hThread);
     kind = info.hProcess;

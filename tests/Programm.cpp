@@ -36,7 +36,7 @@ Prozess::~Prozess()
 {
     if (!beendet) {
         abbrechen();
-        wartet(60000);
+        wartet(static_cast<int>(std::chrono::milliseconds(frist).count()));
     }
     schliesseEingabe();
     if (leser.joinable()) {
@@ -108,8 +108,7 @@ std::size_t Prozess::schreibe(std::string_view text)
 bool Prozess::erwarte(std::string_view text)
 {
     std::unique_lock sperre(schloss);
-    neu.wait_for(sperre, std::chrono::seconds(10),
-                 [&] { return ausgabeZuEnde || std::string_view(gelesen).ends_with(text); });
+    neu.wait_for(sperre, frist, [&] { return ausgabeZuEnde || std::string_view(gelesen).ends_with(text); });
     return std::string_view(gelesen).ends_with(text);
 }
 
@@ -121,10 +120,11 @@ bool Prozess::laeuftNoch()
 
 int Prozess::ende()
 {
-    if (!beendet && !wartet(60000)) {
-        ADD_FAILURE() << "the program did not end within a minute";
+    const auto fristInMs = static_cast<int>(std::chrono::milliseconds(frist).count());
+    if (!beendet && !wartet(fristInMs)) {
+        ADD_FAILURE() << "the program did not end within " << frist.count() << " s";
         abbrechen();
-        wartet(60000);
+        wartet(fristInMs);
         code = -1;
     }
     if (leser.joinable()) {

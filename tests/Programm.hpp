@@ -5,6 +5,7 @@
 // talking to a process is all that differs between the platforms: Programm-posix.cpp and
 // Programm-win32.cpp.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -13,6 +14,10 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+// How long a test waits for what must come: a prompt, the end of the program, a console. Only a program
+// that hangs outlasts it, however slow the machine or its emulator.
+inline constexpr std::chrono::seconds frist{60};
 
 // How the program's standard input is given.
 enum class Eingang {
@@ -79,11 +84,12 @@ public:
     std::size_t schreibe(std::string_view text);
     void schliesseEingabe();
 
-    // Waits until the output so far ends with `text`; false after ten seconds without.
+    // Waits until the output so far ends with `text`; false when the output ends, or the deadline passes,
+    // without.
     bool erwarte(std::string_view text);
     // Whether the program still runs after a moment's pause.
     bool laeuftNoch();
-    // Waits for the end, at most a minute, then ends the program: its exit status (128 + N after signal
+    // Waits for the end until the deadline, then ends the program: its exit status (128 + N after signal
     // N), or -1 when it did not end by itself.
     int ende();
     // What the program has written so far to standard output, and to standard error.

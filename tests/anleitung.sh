@@ -34,25 +34,41 @@ aufraeumen() {
 trap aufraeumen EXIT
 chmod 755 "$tmp"
 
-# The archive of this machine's apt sources: a deb822 stanza or a one-line entry for bookworm.
-spiegel=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '
-    /^URIs:/ { uri = $2 } /^Suites:/ { for (i = 2; i <= NF; i++) if ($i == "bookworm") { print uri; exit } }')
-if [ -z "$spiegel" ]; then
-    spiegel=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-              awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }')
-fi
-[ -n "$spiegel" ] || { echo "no Debian 12 (bookworm) archive in this machine's apt sources"; exit 1; }
+# Debian's own archives among this machine's apt sources, as "URI SUITE" lines: the deb822 stanzas and
+# one-line entries of bookworm, bookworm-updates and bookworm-security with the component main, signed
+# by Debian's archive key or by none named. No other source of the machine goes into the fresh system,
+# whose apt could not check another's key.
+debianQuellen() {
+    cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '
+        function stanza() {
+            if (typen ~ /(^| )deb( |$)/ && komponenten ~ /(^| )main( |$)/ &&
+                (schluessel == "" || schluessel ~ /debian-archive-keyring/))
+                for (i = 1; i <= n; i++) if (suite[i] ~ /^bookworm(-updates|-security)?$/) print uri, suite[i]
+            typen = ""; uri = ""; n = 0; komponenten = ""; schluessel = ""
+        }
+        /^[ \t]*$/ { stanza(); next }
+        /^Types:/ { typen = $0 } /^URIs:/ { uri = $2 } /^Components:/ { komponenten = $0 }
+        /^Signed-By:/ { schluessel = $2 } /^Suites:/ { for (i = 2; i <= NF; i++) suite[++n] = $i }
+        END { stanza() }'
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | awk '
+        $1 == "deb" && $2 !~ /^\[/ && $3 ~ /^bookworm(-updates|-security)?$/ {
+            for (i = 4; i <= NF; i++) if ($i == "main") { print $2, $3; break } }'
+}
+quellen=$(debianQuellen | sort -u)
+spiegel=$(awk '$2 == "bookworm" { print $1; exit }' <<<"$quellen")
+[ -n "$spiegel" ] || { echo "no Debian 12 (bookworm) archive with main in this machine's apt sources"; exit 1; }
 
 beginn=$SECONDS
 echo "== a fresh Debian 12 (minbase) from $spiegel"
 debootstrap --variant=minbase bookworm "$ziel" "$spiegel" >"$tmp/debootstrap.log" 2>&1 ||
     { tail -n 30 "$tmp/debootstrap.log"; exit 1; }
-# The same sources as here (updates and security too), so that both get the same packages.
-rm -f "$ziel/etc/apt/sources.list"
-[ ! -f /etc/apt/sources.list ] || cp /etc/apt/sources.list "$ziel/etc/apt/"
-for liste in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list; do
-    [ ! -f "$liste" ] || cp "$liste" "$ziel/etc/apt/sources.list.d/"
-done
+# The same Debian archives as here (updates and security too), so that both get the same packages.
+rm -f "$ziel/etc/apt/sources.list" "$ziel"/etc/apt/sources.list.d/*
+while read -r uri suite; do
+    printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n\n' \
+        "$uri" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg
+done <<<"$quellen" >"$ziel/etc/apt/sources.list.d/debian.sources"
+echo "   its apt sources: $(awk '{ printf "%s%s %s", sep, $1, $2; sep = ", " }' <<<"$quellen")"
 cp /etc/resolv.conf "$ziel/etc/resolv.conf"
 echo "127.0.1.1 $(hostname)" >>"$ziel/etc/hosts"
 mount -t proc proc "$ziel/proc"

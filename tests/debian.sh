@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The .deb of a build as a user meets it: lintian has nothing to say of it but its overrides, it
-# installs into an empty system folder (dpkg --root), the program runs from /usr/bin there (under the
-# emulator given, for another processor), man finds its page, and removing the package leaves no file.
+# The .deb of a build as a user meets it (lintian.sh reads it as Debian does): it installs into an
+# empty system folder (dpkg --root), the program runs from /usr/bin there (under the emulator given, for
+# another processor), man finds its page, and removing the package leaves no file.
 #   debian.sh PACKAGES [EMULATOR...]
 set -euo pipefail
+command -v man >/dev/null || { echo "skipped: man is not installed (Debian package man-db)"; exit 0; }
 pakete=$(cd "$1" && pwd)
 shift
 emulator=("$@")
@@ -16,19 +17,6 @@ chmod 755 "$tmp"
 deb=("$pakete"/seitenpruefung_*.deb)
 echo "$(basename "${deb[0]}"): $(dpkg-deb -f "${deb[0]}" Architecture), Depends: '$(dpkg-deb -f "${deb[0]}" Depends)'"
 [ -z "$(dpkg-deb -f "${deb[0]}" Depends)" ] || { echo "the package depends on others"; exit 1; }
-
-if command -v lintian >/dev/null; then
-    # lintian warns on standard error that it runs as root; its findings go to standard output.
-    befund=$(lintian --fail-on none "${deb[0]}" 2>/dev/null)
-    if [ -n "$befund" ]; then
-        echo "lintian:"
-        echo "$befund"
-        exit 1
-    fi
-    echo "lintian: nothing but the overrides"
-else
-    echo "lintian not found: not checked"
-fi
 
 wurzel="$tmp/wurzel"
 mkdir -p "$wurzel/var/lib/dpkg/info" "$wurzel/var/lib/dpkg/updates"

@@ -94,7 +94,7 @@ public:
     // Waits until the screen so far ends with `text`, and nothing after it.
     void erwarte(const std::string& text)
     {
-        const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto ende = std::chrono::steady_clock::now() + frist;
         while (!sichtbar(bildschirm).ends_with(text)) {
             pollfd fd{master, POLLIN, 0};
             const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -125,10 +125,11 @@ public:
         return false;
     }
 
-    // The status as waitpid gives it once the program has ended; -1 if it still runs after ten seconds.
+    // The status as waitpid gives it once the program has ended; -1 if it still runs at the deadline.
     int ende()
     {
-        for (int versuch = 0; status < 0 && versuch < 1000; ++versuch) {
+        const auto bis = std::chrono::steady_clock::now() + frist;
+        while (status < 0 && std::chrono::steady_clock::now() < bis) {
             int s = 0;
             if (waitpid(pid, &s, WNOHANG) == pid) {
                 status = s;

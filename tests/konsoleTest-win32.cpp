@@ -52,8 +52,9 @@ public:
         }
         FreeConsole();
         // The console comes up with the program, a moment after its start.
-        for (int versuch = 0; AttachConsole(info.dwProcessId) == FALSE; ++versuch) {
-            if (versuch == 500) {
+        const auto bis = std::chrono::steady_clock::now() + frist;
+        while (AttachConsole(info.dwProcessId) == FALSE) {
+            if (std::chrono::steady_clock::now() > bis) {
                 throw std::runtime_error("no console to attach to: error " + std::to_string(GetLastError()));
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -117,7 +118,7 @@ public:
             text.erase(stelle, 1);
         }
         text.erase(text.find_last_not_of(' ') + 1);
-        const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto ende = std::chrono::steady_clock::now() + frist;
         while (!bildschirm().ends_with(text)) {
             if (std::chrono::steady_clock::now() > ende) {
                 FAIL() << "screen does not end with \"" << text << "\":\n" << bildschirm();
@@ -165,10 +166,12 @@ public:
         return WaitForSingleObject(info.hProcess, 300) == WAIT_TIMEOUT;
     }
 
-    // The exit status once the program has ended; -1 if it still runs after ten seconds.
+    // The exit status once the program has ended; -1 if it still runs at the deadline.
     [[nodiscard]] int ende() const
     {
-        if (WaitForSingleObject(info.hProcess, 10000) != WAIT_OBJECT_0) {
+        if (WaitForSingleObject(info.hProcess,
+                                static_cast<DWORD>(std::chrono::milliseconds(frist).count())) !=
+            WAIT_OBJECT_0) {
             return -1;
         }
         DWORD status = 0;
