@@ -6,12 +6,14 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY "${CPACK_QUELLEN}"
                   OUTPUT_VARIABLE zeit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_VARIABLE gitSagt
                   RESULT_VARIABLE ergebnis)
+  if(NOT ergebnis MATCHES "^[0-9]+$")
+    set(gitSagt "git could not be run: ${ergebnis} (apt-get install git)")
+  endif()
   if(NOT ergebnis EQUAL 0 OR NOT zeit MATCHES "^[0-9]+$")
-    # git's own words: no git (apt-get install git), no checkout, or a checkout that it refuses, such as
-    # one that another user owns.
-    message(FATAL_ERROR "Packing takes the time of the last commit of ${CPACK_QUELLEN}, and git gave none "
-                        "(${ergebnis}):\n${gitSagt}\nOr set SOURCE_DATE_EPOCH to the time the packages "
-                        "shall carry, in seconds since 1970.")
+    # git's own words: no checkout, or a checkout that it refuses, such as one that another user owns.
+    message(FATAL_ERROR "Packing takes the time of the last commit of ${CPACK_QUELLEN}, and git gave none:\n"
+                        "${gitSagt}\nOr set SOURCE_DATE_EPOCH to the time the packages shall carry, in "
+                        "seconds since 1970.")
   endif()
   set(ENV{SOURCE_DATE_EPOCH} "${zeit}")
 endif()
