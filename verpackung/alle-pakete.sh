@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Makes every package of this checkout, as those who hand the program out want them: into one folder,
+# with one SHA256SUMS that `sha256sum -c SHA256SUMS` checks there. The Linux archives and .deb packages
+# for x86-64, arm64 and 32-bit ARM, and the Windows zip. Each release preset is built without its tests,
+# in build-pakete/PRESET, so that the presets' own build folders keep their tests.
+#   verpackung/alle-pakete.sh FOLDER [PRESET...]     (default: default arm64 arm32 windows)
+set -euo pipefail
+[ $# -ge 1 ] || { echo "usage: verpackung/alle-pakete.sh FOLDER [PRESET...]"; exit 2; }
+quelle=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "$1"
+ziel=$(cd "$1" && pwd)
+shift
+if [ $# -gt 0 ]; then presets=("$@"); else presets=(default arm64 arm32 windows); fi
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
+# What each preset's build needs beyond CMake, make, git and Python 3: its compiler, and the Debian
+# package that brings it.
+declare -A compiler=([default]=g++ [arm64]=aarch64-linux-gnu-g++ [arm32]=arm-linux-gnueabi-g++
+                     [windows]=x86_64-w64-mingw32-g++-posix)
+declare -A paket=([default]=g++ [arm64]=g++-aarch64-linux-gnu [arm32]=g++-arm-linux-gnueabi
+                  [windows]=g++-mingw-w64-x86-64)
+fehlt=()
+for werkzeug in cmake make git python3; do
+    command -v "$werkzeug" >/dev/null || fehlt+=("$werkzeug")
+done
+for preset in "${presets[@]}"; do
+    [ -n "${compiler[$preset]:-}" ] || { echo "no packages are made with the preset $preset"; exit 2; }
+    command -v "${compiler[$preset]}" >/dev/null || fehlt+=("${paket[$preset]}")
+done
+if [ ${#fehlt[@]} -gt 0 ]; then
+    echo "missing: ${fehlt[*]}; install them with: apt-get install ${fehlt[*]}"
+    exit 1
+fi
+
+mkdir -p "$quelle/build-pakete"
+rm -f "$ziel"/seitenpruefung[-_]* "$ziel/SHA256SUMS"
+for preset in "${presets[@]}"; do
+    bau="$quelle/build-pakete/$preset"
+    echo "== $preset, in $bau"
+    {
+        cmake --preset "$preset" -B "$bau" -DBUILD_TESTING=OFF &&
+            cmake --build "$bau" &&
+            (cd "$bau" && rm -f seitenpruefung[-_]* && cpack)
+    } >"$bau.log" 2>&1 || { echo "the packages of $preset failed:"; tail -n 30 "$bau.log"; exit 1; }
+    for datei in "$bau"/seitenpruefung[-_]*; do
+        case "$datei" in
+        *.tar.gz | *.deb | *.zip) cp "$datei" "$ziel/" && echo "   $(basename "$datei")" ;;
+        esac
+    done
+done
+(cd "$ziel" && sha256sum seitenpruefung[-_]* >SHA256SUMS)
+echo "== every package in $ziel, with SHA256SUMS"
