@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the packages of the last commit twice and fails unless every package and its .sha256 come out
-# the same, byte for byte. The two builds differ in all that must not matter: the folder (two clones,
-# their names of different lengths), the umask, the time zone, the locale, the time of the build, and
-# the user (the second one runs as nobody when the first runs as root).
+# Builds the packages of the last commit twice, each time with verpackung/alle-pakete.sh, and fails
+# unless every package and the SHA256SUMS come out the same, byte for byte. The two builds differ in all
+# that must not matter: the folder (two clones, their names of different lengths), the umask, the time
+# zone, the locale, the time of the build, and the user (the second one runs as nobody when the first
+# runs as root).
 #   tests/reproduzierbar.sh [PRESET...]     (default: default arm64 arm32 windows)
 set -euo pipefail
 quelle=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,17 +24,14 @@ baue() {  # baue FOLDER UMASK TZ LOCALE [COMMAND PREFIX...]
     if [ $# -gt 0 ]; then
         chown -R nobody "$ordner"
     fi
-    for preset in "${presets[@]}"; do
-        # shellcheck disable=SC2016  # expanded by the inner shell
-        "$@" env HOME="$ordner" TZ="$zone" LC_ALL="$sprache" bash -c '
-            set -euo pipefail
-            umask "$1"
-            cd "$2"
-            cmake --preset "$3" -DBUILD_TESTING=OFF
-            cmake --build --preset "$3"
-            cpack --preset "$3"' sh "$maske" "$ordner" "$preset" >"$ordner.$preset.log" 2>&1 ||
-            { echo "the build of $preset in $ordner failed:"; tail -n 30 "$ordner.$preset.log"; return 1; }
-    done
+    # shellcheck disable=SC2016  # expanded by the inner shell
+    "$@" env HOME="$ordner" TZ="$zone" LC_ALL="$sprache" bash -c '
+        set -euo pipefail
+        umask "$1"
+        cd "$2"
+        shift 2
+        verpackung/alle-pakete.sh pakete "$@"' sh "$maske" "$ordner" "${presets[@]}" >"$ordner.log" 2>&1 ||
+        { echo "the packages in $ordner failed:"; tail -n 30 "$ordner.log"; return 1; }
 }
 
 baue "$tmp/a" 0022 UTC C.UTF-8 &
@@ -42,18 +40,18 @@ sleep 2
 baue "$tmp/zweiter-bau" 0077 Pacific/Kiritimati POSIX ${anderer[@]+"${anderer[@]}"}
 wait "$erster"
 
-cd "$tmp/a"
-pakete=$(find build* -maxdepth 1 -name 'seitenpruefung[-_]*' \( -name '*.tar.gz' -o -name '*.zip' -o -name '*.deb' -o -name '*.sha256' \) | sort)
+cd "$tmp/a/pakete"
+pakete=$(ls)
 [ -n "$pakete" ] || { echo "no package was made"; exit 1; }
 verschieden=0
 for paket in $pakete; do
-    if [ ! -f "$tmp/zweiter-bau/$paket" ]; then
+    if [ ! -f "$tmp/zweiter-bau/pakete/$paket" ]; then
         echo "DIFFERS $paket: missing in the second build"
         verschieden=1
-    elif ! cmp -s "$paket" "$tmp/zweiter-bau/$paket"; then
+    elif ! cmp -s "$paket" "$tmp/zweiter-bau/pakete/$paket"; then
         echo "DIFFERS $paket:"
-        sha256sum "$paket" "$tmp/zweiter-bau/$paket" | sed 's/^/    /'
-        cmp "$paket" "$tmp/zweiter-bau/$paket" | sed 's/^/    /' || true
+        sha256sum "$paket" "$tmp/zweiter-bau/pakete/$paket" | sed 's/^/    /'
+        cmp "$paket" "$tmp/zweiter-bau/pakete/$paket" | sed 's/^/    /' || true
         verschieden=1
     else
         echo "same    $(sha256sum "$paket")"
