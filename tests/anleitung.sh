@@ -39,7 +39,7 @@ chmod 755 "$tmp"
 # by Debian's archive key or by none named. No other source of the machine goes into the fresh system,
 # whose apt could not check another's key.
 debianQuellen() {
-    cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk '
+    { cat /etc/apt/sources.list.d/*.sources 2>/dev/null || true; } | awk '
         function stanza() {
             if (typen ~ /(^| )deb( |$)/ && komponenten ~ /(^| )main( |$)/ &&
                 (schluessel == "" || schluessel ~ /debian-archive-keyring/))
@@ -50,7 +50,7 @@ debianQuellen() {
         /^Types:/ { typen = $0 } /^URIs:/ { uri = $2 } /^Components:/ { komponenten = $0 }
         /^Signed-By:/ { schluessel = $2 } /^Suites:/ { for (i = 2; i <= NF; i++) suite[++n] = $i }
         END { stanza() }'
-    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | awk '
+    { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true; } | awk '
         $1 == "deb" && $2 !~ /^\[/ && $3 ~ /^bookworm(-updates|-security)?$/ {
             for (i = 4; i <= NF; i++) if ($i == "main") { print $2, $3; break } }'
 }

@@ -93,7 +93,7 @@ foreach(paket IN LISTS pakete)
   if(NOT gefunden)
     list(JOIN ${paket}_dateien ", " namen)
     message(FATAL_ERROR "${namen} from the Debian package ${paket} (source ${quelle}) is linked into the program, "
-                        "but cmake/lizenzen.cmake names no license for it")
+                        "but verpackung/lizenzen.cmake names no license for it")
   endif()
   configure_file("/usr/share/doc/${paket}/copyright" "${ZIEL}/texte/${paket}.copyright" COPYONLY)
 endforeach()

@@ -1,0 +1,103 @@
+# What the link takes into the program from the toolchain, and the notices of each part: GNU ld writes a
+# map of the link, and lizenzen.cmake finds the Debian package of each library in it and gathers its
+# copyright file. Elsewhere (no GNU ld, or no dpkg) the packages carry the program's own license alone.
+set(lizenzen ${PROJECT_BINARY_DIR}/lizenzen)
+find_program(DPKG_QUERY dpkg-query)
+set(SEITENPRUEFUNG_LIZENZEN OFF)
+if(DPKG_QUERY AND NOT APPLE AND NOT MSVC AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set(SEITENPRUEFUNG_LIZENZEN ON)
+  set(karte ${PROJECT_BINARY_DIR}/seitenpruefung.map)
+  target_link_options(seitenpruefung PRIVATE LINKER:-Map=${karte})
+  add_custom_command(TARGET seitenpruefung POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DKARTE=${karte} -DZIEL=${lizenzen} -DLIZENZ=${PROJECT_SOURCE_DIR}/LICENSE
+            -DNAME=${PROJECT_NAME} -DVERSION=${PROJECT_VERSION} -DPLATTFORM=${CMAKE_SYSTEM_NAME}
+            -P ${CMAKE_CURRENT_LIST_DIR}/lizenzen.cmake
+    VERBATIM)
+endif()
+
+# Windows: seitenpruefung-<version>-win64.zip with the program, its notes and its licenses side by side.
+# Elsewhere the folders of GNUInstallDirs: bin/, share/man/ and share/doc/seitenpruefung/, packed as a
+# .tar.gz and, on Linux, as a .deb. The packed programs are stripped; the build folder keeps them whole
+# for debugging.
+include(GNUInstallDirs)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                                GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+if(WIN32)
+  set(doku .)
+  install(TARGETS seitenpruefung RUNTIME DESTINATION .)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/LIESMICH.windows.txt DESTINATION . RENAME LIESMICH.txt)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(doku ${CMAKE_INSTALL_DOCDIR})
+  install(TARGETS seitenpruefung RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/seitenpruefung.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/LIESMICH.linux.txt DESTINATION ${doku} RENAME LIESMICH.txt)
+  set(CPACK_GENERATOR TGZ)
+  # The package names its processor: Linux-x86_64, Linux-aarch64, Linux-arm32 (every 32-bit ARM).
+  if(ARM32)
+    set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-arm32)
+  else()
+    set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
+  endif()
+endif()
+install(FILES LICENSE DESTINATION ${doku})
+if(SEITENPRUEFUNG_LIZENZEN)
+  install(FILES ${lizenzen}/BIBLIOTHEKEN.txt DESTINATION ${doku})
+  install(DIRECTORY ${lizenzen}/texte/ DESTINATION ${doku}/lizenzen)
+endif()
+
+# On Linux also a .deb as Debian names it, seitenpruefung_<version>-1_<architecture>.deb, with no
+# dependencies, since the program needs no shared library. The 32-bit ARM program (ARMv5TE) goes into
+# an armhf package, the architecture of Raspberry Pi OS 32-bit and of Debian's armhf. vorpacken.cmake
+# adds what Debian asks of a package: the machine-readable copyright, a compressed changelog and manual
+# page, and lintian's overrides.
+set(debianArchitektur_x86_64 amd64)
+set(debianArchitektur_aarch64 arm64)
+set(debianArchitektur_arm armhf)
+# Only of the static program: the package declares no dependencies (the sanitizer builds are not).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND SEITENPRUEFUNG_LIZENZEN AND SEITENPRUEFUNG_LINKART
+   AND DEFINED debianArchitektur_${CMAKE_SYSTEM_PROCESSOR})
+  list(APPEND CPACK_GENERATOR DEB)
+  set(SEITENPRUEFUNG_DEB ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debianArchitektur_${CMAKE_SYSTEM_PROCESSOR}})
+  set(SEITENPRUEFUNG_BETREUER "seitenpruefung maintainers <maintainers@users.noreply.c-seed-146e9129.example>"
+      CACHE STRING "The Maintainer of the .deb")
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SEITENPRUEFUNG_BETREUER})
+  set(CPACK_DEBIAN_PACKAGE_SECTION education)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "German console dialogue that tells which triangle three sides make
+Asks for the lengths of the three sides of a triangle as whole numbers, in
+German, and says whether they make a triangle at all and, if so, whether it
+is isosceles, equilateral, right-angled or an ordinary one. Then it waits for
+Return, so that a console window opened just for it stays readable.
+.
+A small program for learners: its answers may be typed or piped in, and it
+behaves the same on a terminal, a pipe or a file.")
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/vorpacken.cmake)
+  set(CPACK_LIZENZEN ${lizenzen})
+endif()
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+# The same commit gives the same package, byte for byte: cpack takes the time of the last commit for
+# every file (unless SOURCE_DATE_EPOCH is set), and nachpacken.py writes each package anew with its
+# members in one order, owned by root and with plain modes, whoever packs it and with whatever umask.
+# Without Python, or without the commit's time, packing fails (paketzeit.cmake): a package that is
+# quietly different would be worse.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/paketzeit.cmake)
+set(CPACK_QUELLEN ${PROJECT_SOURCE_DIR})
+# The bytes of a package depend on the zlib and tar modules of the Python that rewrites it: the system's
+# (Debian's), where there is one, before any other on the PATH.
+if(NOT DEFINED Python3_ROOT_DIR AND EXISTS /usr/bin/python3)
+  set(Python3_ROOT_DIR /usr)
+endif()
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_FOUND)
+  message(STATUS "Packing with Python ${Python3_VERSION}: ${Python3_EXECUTABLE}")
+endif()
+set(CPACK_PYTHON ${Python3_EXECUTABLE})
+set(CPACK_NACHPACKEN ${CMAKE_CURRENT_LIST_DIR}/nachpacken.py)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/nachpacken.cmake)
+include(CPack)
+
