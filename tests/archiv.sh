@@ -19,15 +19,15 @@ mkdir "$tmp/entpackt"
 cd "$tmp/entpackt"/*/
 echo "unpacked $(basename "${archive[0]}"):" $(find . -type f | sort)
 case "${archive[0]}" in
-*.zip) noetig=(seitenpruefung.exe LIESMICH.txt LICENSE) ;;
-*) noetig=(bin/seitenpruefung share/man/man1/seitenpruefung.1 share/doc/seitenpruefung/LIESMICH.txt
+*.zip) noetig=(seitenpruefung.exe LIESMICH.txt antworten.txt LICENSE) ;;
+*) noetig=(bin/seitenpruefung share/man/man1/seitenpruefung.1 LIESMICH.txt antworten.txt
            share/doc/seitenpruefung/LICENSE) ;;
 esac
 for datei in "${noetig[@]}"; do
     [ -f "$datei" ] || { echo "the archive holds no $datei"; exit 1; }
 done
 # The notes speak of their own platform: a Linux archive's notes name no Windows program.
-if [ -f bin/seitenpruefung ] && grep -n -i -E '\.exe|/\?' share/doc/seitenpruefung/LIESMICH.txt; then
+if [ -f bin/seitenpruefung ] && grep -n -i -E '\.exe|/\?' LIESMICH.txt; then
     echo "the Linux notes speak of Windows"
     exit 1
 fi
@@ -44,3 +44,24 @@ if ! cmp "$erwartet" "$tmp/ausgabe"; then
     exit 1
 fi
 echo "the unpacked program ran the whole dialogue"
+
+# The notes' examples, as they stand there (the lines indented by four blanks), from the unpacked
+# folder: each gives the whole dialogue. The Linux ones in a shell; the Windows one for the Command
+# Prompt in Wine's cmd, where Wine is the emulator. PowerShell is not there to try.
+beispiele=0
+while IFS= read -r zeile; do
+    case "$zeile" in
+    *Get-Content*) continue ;;
+    *.exe*) [ ${#emulator[@]} -gt 0 ] || continue
+            "${emulator[@]}" cmd /c "$zeile" </dev/null >"$tmp/beispiel" ;;
+    *) [ ${#emulator[@]} -eq 0 ] || continue
+       env -i PATH=/usr/bin:/bin sh -c "$zeile" </dev/null >"$tmp/beispiel" ;;
+    esac
+    if ! cmp -s "$erwartet" "$tmp/beispiel"; then
+        echo "the notes' example \"$zeile\" wrote:"
+        cat -A "$tmp/beispiel"
+        exit 1
+    fi
+    echo "the notes' example \"$zeile\" ran the whole dialogue"
+    beispiele=$((beispiele + 1))
+done < <(sed -n 's/^    //p' LIESMICH.txt)

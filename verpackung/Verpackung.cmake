@@ -20,19 +20,30 @@ endif()
 # .tar.gz and, on Linux, as a .deb. The packed programs are stripped; the build folder keeps them whole
 # for debugging.
 include(GNUInstallDirs)
+# The answers 3, 4 and 5 and a last Return, for the notes' examples: with CR LF for Windows, as its
+# editors write a file.
+if(WIN32)
+  file(WRITE ${PROJECT_BINARY_DIR}/antworten.txt "3\r\n4\r\n5\r\n\r\n")
+else()
+  file(WRITE ${PROJECT_BINARY_DIR}/antworten.txt "3\n4\n5\n\n")
+endif()
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                                                 GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 if(WIN32)
   set(doku .)
   install(TARGETS seitenpruefung RUNTIME DESTINATION .)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/LIESMICH.windows.txt DESTINATION . RENAME LIESMICH.txt)
+  install(FILES ${PROJECT_BINARY_DIR}/antworten.txt DESTINATION .)
   set(CPACK_GENERATOR ZIP)
 else()
   set(doku ${CMAKE_INSTALL_DOCDIR})
   install(TARGETS seitenpruefung RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/seitenpruefung.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/LIESMICH.linux.txt DESTINATION ${doku} RENAME LIESMICH.txt)
+  install(FILES ${PROJECT_BINARY_DIR}/antworten.txt DESTINATION ${doku})
   set(CPACK_GENERATOR TGZ)
+  # The archive has the notes and the answers at its top, where someone who unpacked it looks first.
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/vorpacken.cmake)
   # The package names its processor: Linux-x86_64, Linux-aarch64, Linux-arm32 (every 32-bit ARM).
   if(ARM32)
     set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-arm32)
@@ -75,7 +86,6 @@ Return, so that a console window opened just for it stays readable.
 .
 A small program for learners: its answers may be typed or piped in, and it
 behaves the same on a terminal, a pipe or a file.")
-  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/vorpacken.cmake)
   set(CPACK_LIZENZEN ${lizenzen})
 endif()
 set(CPACK_STRIP_FILES ON)

@@ -1,4 +1,13 @@
 # Run by cpack once it has installed a package's files into its staging folder, before it packs them.
+# The Linux archive: the notes and the answers of their examples at its top, so that the examples work
+# from the unpacked folder.
+if(CPACK_GENERATOR STREQUAL "TGZ")
+  foreach(datei LIESMICH.txt antworten.txt)
+    file(RENAME "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/share/doc/seitenpruefung/${datei}"
+         "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${datei}")
+  endforeach()
+  return()
+endif()
 # For the .deb: what Debian asks of a package beside the program. The machine-readable copyright names
 # every library inside the program; the changelog and the manual page are compressed, without a name
 # or a time in the gzip header; lintian's overrides say why a static program is right here.
