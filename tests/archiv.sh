@@ -48,7 +48,6 @@ echo "the unpacked program ran the whole dialogue"
 # The notes' examples, as they stand there (the lines indented by four blanks), from the unpacked
 # folder: each gives the whole dialogue. The Linux ones in a shell; the Windows one for the Command
 # Prompt in Wine's cmd, where Wine is the emulator. PowerShell is not there to try.
-beispiele=0
 while IFS= read -r zeile; do
     case "$zeile" in
     *Get-Content*) continue ;;
@@ -63,5 +62,4 @@ while IFS= read -r zeile; do
         exit 1
     fi
     echo "the notes' example \"$zeile\" ran the whole dialogue"
-    beispiele=$((beispiele + 1))
 done < <(sed -n 's/^    //p' LIESMICH.txt)
