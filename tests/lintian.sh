@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# The .deb of a build as Debian's lintian reads it: nothing to say but its overrides.
-#   lintian.sh LINTIAN PACKAGES
+# Each .deb of a build as Debian's lintian reads it, its hints of every level shown (-I): nothing to say
+# but the overrides, and every override says why it is right here, in a comment above it.
+#   lintian.sh LINTIAN PACKAGES OVERRIDES
 set -euo pipefail
-deb=("$2"/seitenpruefung_*.deb)
-# lintian warns on standard error that it runs as root; its findings go to standard output.
-befund=$("$1" --fail-on none "${deb[0]}" 2>/dev/null)
-if [ -n "$befund" ]; then
-    echo "lintian on $(basename "${deb[0]}"):"
-    echo "$befund"
-    exit 1
+fehler=0
+# An override line whose line above is neither a comment nor another override.
+ohneGrund=$(awk '/^[^#]/ && vorige !~ /^#/ && vorige !~ /^[^#]/ { print FILENAME ":" FNR ": " $0 } { vorige = $0 }' "$3")
+if [ -n "$ohneGrund" ]; then
+    echo "an override without its reason:"
+    echo "$ohneGrund"
+    fehler=1
 fi
-echo "lintian on $(basename "${deb[0]}"): nothing but the overrides"
+for deb in "$2"/seitenpruefung_*.deb; do
+    # lintian warns on standard error that it runs as root; its findings go to standard output.
+    befund=$("$1" -I --fail-on none "$deb" 2>/dev/null)
+    if [ -n "$befund" ]; then
+        echo "lintian -I on $(basename "$deb"):"
+        echo "$befund"
+        fehler=1
+    else
+        echo "lintian -I on $(basename "$deb"): nothing but the overrides"
+    fi
+done
+exit "$fehler"

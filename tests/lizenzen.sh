@@ -3,7 +3,9 @@
 # the program. The libraries are read from the link's own map, not from what the build wrote about it:
 # each archive of which the link took a member, and each object file, outside the build folder. For
 # each, the package must hold the copyright file of the Debian package it comes from, unchanged, and
-# BIBLIOTHEKEN.txt (and in a .deb the machine-readable copyright) must name it.
+# BIBLIOTHEKEN.txt (and in a .deb the machine-readable copyright) must name it; a .deb must name the
+# C library's source package and version in Built-Using. And every license file that the package's
+# texts point at must be there.
 #   lizenzen.sh PACKAGES MAP
 set -euo pipefail
 pakete=$(cd "$1" && pwd)
@@ -37,11 +39,46 @@ for paket in "$pakete"/seitenpruefung*.{tar.gz,zip,deb}; do
             echo "$(basename "$paket"): BIBLIOTHEKEN.txt does not name $name"
             fehler=1
         fi
-        if [ "${paket%.deb}" != "$paket" ] && ! sed -n 's/^Files: //p' "$ordner/copyright" | tr ' ' '\n' | grep -q -x -F -- "$name"; then
-            echo "$(basename "$paket"): the copyright file has no Files paragraph for $name"
-            fehler=1
+        if [ "${paket%.deb}" != "$paket" ]; then
+            if ! grep -q -F -w -- "$name" "$ordner/copyright"; then
+                echo "$(basename "$paket"): the copyright file does not name $name"
+                fehler=1
+            fi
+            # The C library's sources, by the source package and version that Debian gives them.
+            quellpaket=$(dpkg-query -W -f='${source:Package} (= ${source:Version})' "$quelle")
+            if [[ $quellpaket =~ ^(glibc|cross-toolchain-base)\  ]] &&
+                ! dpkg-deb -f "$paket" Built-Using | tr ',' '\n' | sed 's/^ *//' | grep -q -x -F -- "$quellpaket"; then
+                echo "$(basename "$paket"): $name is inside the program, but Built-Using does not say $quellpaket"
+                fehler=1
+            fi
         fi
     done
+    # Every license file that the notes, the manual page and the copyright point at is in the package:
+    # lizenzen/NAME beside BIBLIOTHEKEN.txt; in a .deb the paths under /usr/share/doc/seitenpruefung and
+    # Debian's own texts in /usr/share/common-licenses; in an archive share/doc/seitenpruefung/NAME.
+    texte=$(find "$inhalt" \( -name 'LIESMICH.txt' -o -name 'BIBLIOTHEKEN.txt' -o -name copyright \) -print0 |
+        xargs -0 cat)
+    seite=$(find "$inhalt" -name 'seitenpruefung.1*')
+    if [ -n "$seite" ]; then texte+=$(zcat -f "$seite"); fi
+    for verweis in $(grep -o -E 'lizenzen[/\\][A-Za-z0-9._+-]*[A-Za-z0-9_+-]' <<<"$texte" | tr '\\' / | sort -u); do
+        [ -f "$ordner/$verweis" ] || { echo "$(basename "$paket"): $verweis is named, but not in the package"; fehler=1; }
+    done
+    if [ "${paket%.deb}" != "$paket" ]; then
+        verweise=$(grep -o -E '/usr/share/(doc/seitenpruefung|common-licenses)/[A-Za-z0-9._+-]*[A-Za-z0-9_+-]' <<<"$texte" |
+            sort -u)
+        for verweis in $verweise; do
+            case "$verweis" in
+            /usr/share/common-licenses/*) [ -f "$verweis" ] ;;
+            *) [ -e "$inhalt$verweis" ] ;;
+            esac || { echo "$(basename "$paket"): $verweis is named, but not there"; fehler=1; }
+        done
+    else
+        verweise=$(grep -o -E '(^|[^/r])share/doc/seitenpruefung/[A-Za-z0-9._+-]*[A-Za-z0-9_+-]' <<<"$texte" |
+            sed -E 's,^[^s]?,,' | sort -u)
+        for verweis in $verweise; do
+            [ -n "$(find "$inhalt" -path "*/$verweis")" ] || { echo "$(basename "$paket"): $verweis is named, but not in it"; fehler=1; }
+        done
+    fi
     echo "$(basename "$paket"): the notices of" $(basename -a $bibliotheken)
 done
 exit "$fehler"

@@ -8,11 +8,14 @@ if(DPKG_QUERY AND NOT APPLE AND NOT MSVC AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|
   set(SEITENPRUEFUNG_LIZENZEN ON)
   set(karte ${PROJECT_BINARY_DIR}/seitenpruefung.map)
   target_link_options(seitenpruefung PRIVATE LINKER:-Map=${karte})
-  add_custom_command(TARGET seitenpruefung POST_BUILD
+  # Made anew whenever the program is linked anew or the script changes.
+  add_custom_command(OUTPUT ${lizenzen}/BIBLIOTHEKEN.txt ${lizenzen}/debian/copyright
     COMMAND ${CMAKE_COMMAND} -DKARTE=${karte} -DZIEL=${lizenzen} -DLIZENZ=${PROJECT_SOURCE_DIR}/LICENSE
             -DNAME=${PROJECT_NAME} -DVERSION=${PROJECT_VERSION} -DPLATTFORM=${CMAKE_SYSTEM_NAME}
             -P ${CMAKE_CURRENT_LIST_DIR}/lizenzen.cmake
+    DEPENDS seitenpruefung ${CMAKE_CURRENT_LIST_DIR}/lizenzen.cmake ${PROJECT_SOURCE_DIR}/LICENSE
     VERBATIM)
+  add_custom_target(lizenzen ALL DEPENDS ${lizenzen}/BIBLIOTHEKEN.txt)
 endif()
 
 # Windows: seitenpruefung-<version>-win64.zip with the program, its notes and its licenses side by side.
@@ -57,44 +60,36 @@ if(SEITENPRUEFUNG_LIZENZEN)
   install(DIRECTORY ${lizenzen}/texte/ DESTINATION ${doku}/lizenzen)
 endif()
 
-# On Linux also a .deb as Debian names it, seitenpruefung_<version>-1_<architecture>.deb, with no
-# dependencies, since the program needs no shared library. The 32-bit ARM program (ARMv5TE) goes into
-# an armhf package, the architecture of Raspberry Pi OS 32-bit and of Debian's armhf. vorpacken.cmake
-# adds what Debian asks of a package: the machine-readable copyright, a compressed changelog and manual
-# page, and lintian's overrides.
-set(debianArchitektur_x86_64 amd64)
-set(debianArchitektur_aarch64 arm64)
-set(debianArchitektur_arm armhf)
+# On Linux also a .deb as Debian names it, seitenpruefung_<version>-<revision>_<architecture>.deb, with
+# no dependencies, since the program needs no shared library. cpack's External generator installs the
+# files under usr/ and hands them to debianPaket.cmake, which packs them with dpkg-deb (it also leaves
+# its description of the package, a .json, beside the packages). The 32-bit ARM
+# program (ARMv5TE) runs on both of Debian's 32-bit ARM architectures, so it is packed twice: armhf, the
+# architecture of Raspberry Pi OS 32-bit, and armel, Debian's for the Pi 1 and Zero.
+set(debianArchitekturen_x86_64 amd64)
+set(debianArchitekturen_aarch64 arm64)
+set(debianArchitekturen_arm armhf armel)
+find_program(DPKG_DEB dpkg-deb)
 # Only of the static program: the package declares no dependencies (the sanitizer builds are not).
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND SEITENPRUEFUNG_LIZENZEN AND SEITENPRUEFUNG_LINKART
-   AND DEFINED debianArchitektur_${CMAKE_SYSTEM_PROCESSOR})
-  list(APPEND CPACK_GENERATOR DEB)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND SEITENPRUEFUNG_LIZENZEN AND SEITENPRUEFUNG_LINKART AND DPKG_DEB
+   AND DEFINED debianArchitekturen_${CMAKE_SYSTEM_PROCESSOR})
+  list(APPEND CPACK_GENERATOR External)
   set(SEITENPRUEFUNG_DEB ON)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debianArchitektur_${CMAKE_SYSTEM_PROCESSOR}})
+  set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+  set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/debianPaket.cmake)
+  set(CPACK_DEBIAN_ARCHITEKTUREN ${debianArchitekturen_${CMAKE_SYSTEM_PROCESSOR}})
   set(SEITENPRUEFUNG_BETREUER "seitenpruefung maintainers <maintainers@users.noreply.c-seed-146e9129.example>"
       CACHE STRING "The Maintainer of the .deb")
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${SEITENPRUEFUNG_BETREUER})
-  set(CPACK_DEBIAN_PACKAGE_SECTION education)
-  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "German console dialogue that tells which triangle three sides make
-Asks for the lengths of the three sides of a triangle as whole numbers, in
-German, and says whether they make a triangle at all and, if so, whether it
-is isosceles, equilateral, right-angled or an ordinary one. Then it waits for
-Return, so that a console window opened just for it stays readable.
-.
-A small program for learners: its answers may be typed or piped in, and it
-behaves the same on a terminal, a pipe or a file.")
+  set(CPACK_BETREUER ${SEITENPRUEFUNG_BETREUER})
   set(CPACK_LIZENZEN ${lizenzen})
 endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 # The same commit gives the same package, byte for byte: cpack takes the time of the last commit for
-# every file (unless SOURCE_DATE_EPOCH is set), and nachpacken.py writes each package anew with its
-# members in one order, owned by root and with plain modes, whoever packs it and with whatever umask.
-# Without Python, or without the commit's time, packing fails (paketzeit.cmake): a package that is
-# quietly different would be worse.
+# every file (unless SOURCE_DATE_EPOCH is set), and nachpacken.py writes each archive anew with its
+# members in one order, owned by root and with plain modes, whoever packs it and with whatever umask;
+# dpkg-deb does the same for the .deb. Without Python, or without the commit's time, packing fails
+# (paketzeit.cmake): a package that is quietly different would be worse.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/paketzeit.cmake)
 set(CPACK_QUELLEN ${PROJECT_SOURCE_DIR})
 # The bytes of a package depend on the zlib and tar modules of the Python that rewrites it: the system's

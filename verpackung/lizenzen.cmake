@@ -1,8 +1,11 @@
 # Gathers the notices of every library that the link took into the program, from the link map and the
 # Debian packages of the toolchain, and writes into ZIEL:
 #   BIBLIOTHEKEN.txt  what is inside, its licenses, where its sources are, how to rebuild (German and English)
-#   copyright         the same for the .deb, in Debian's machine-readable format
 #   texte/            each package's own copyright file, and the license texts they refer to
+#   debian/           for the .deb: the same BIBLIOTHEKEN.txt, but pointing at the license texts that every
+#                     Debian system keeps in /usr/share/common-licenses instead of copies; the copyright in
+#                     Debian's machine-readable format; built-using, the source packages and versions of the
+#                     C library inside, for the control file's Built-Using
 # A library from a package whose source is not named below fails the build: none slips in unnamed.
 #   cmake -DKARTE=MAP -DZIEL=DIR -DLIZENZ=LICENSE -DNAME=... -DVERSION=... -DPLATTFORM=... -P lizenzen.cmake
 
@@ -76,11 +79,12 @@ foreach(teil IN LISTS teile)
   set(${teil}_pakete)
 endforeach()
 foreach(paket IN LISTS pakete)
-  execute_process(COMMAND dpkg-query -W "-f=\${source:Package}\t\${Version}" ${paket}
+  execute_process(COMMAND dpkg-query -W "-f=\${source:Package}\t\${Version}\t\${source:Version}" ${paket}
                   OUTPUT_VARIABLE angaben RESULT_VARIABLE ergebnis ERROR_QUIET)
   string(REPLACE "\t" ";" angaben "${angaben}")
   list(GET angaben 0 quelle)
   list(GET angaben 1 ${paket}_version)
+  list(GET angaben 2 ${paket}_quellversion)
   set(${paket}_quelle ${quelle})
   set(gefunden "")
   foreach(teil IN LISTS teile)
@@ -103,18 +107,22 @@ if(PLATTFORM STREQUAL "Windows")
 else()
   set(ordner "lizenzen/")
 endif()
-set(text "${NAME} ${VERSION}: was im Programm steckt / what is inside the program
+set(kopf "${NAME} ${VERSION}: was im Programm steckt / what is inside the program
 ===============================================================================
 
 Das Programm ist statisch gebunden. Ausser seinem eigenen Code (MIT-Lizenz,
 siehe LICENSE oder copyright) enthaelt es Teile der Bibliotheken unten. Ihre vollstaendigen
-Copyright-Vermerke und Lizenztexte stehen im Ordner ${ordner}
+Copyright-Vermerke stehen im Ordner ${ordner}, WO_DE
 
 The program is linked statically. Besides its own code (MIT License, see
 LICENSE or copyright) it holds
-parts of the libraries below. Their complete copyright notices and license
-texts are in the folder ${ordner}
+parts of the libraries below. Their complete copyright notices are in the
+folder ${ordner}, WO_EN
 ")
+string(REPLACE "WO_DE" "die Lizenztexte daneben." text "${kopf}")
+string(REPLACE "WO_EN" "the license texts beside them." text "${text}")
+string(REPLACE "WO_DE" "die Lizenztexte in\n/usr/share/common-licenses." debianText "${kopf}")
+string(REPLACE "WO_EN" "the license texts in\n/usr/share/common-licenses." debianText "${debianText}")
 file(READ "${LIZENZ}" mit)
 string(REGEX MATCH "Copyright \\(c\\) ([^\n]+)" _ "${mit}")
 set(eigenesCopyright "${CMAKE_MATCH_1}")
@@ -122,57 +130,72 @@ string(REGEX REPLACE "\n+$" "" mit "${mit}")
 string(REGEX REPLACE "^MIT License\n\n" "" mit "${mit}")
 string(REGEX REPLACE "\n\n" "\n.\n" mit "${mit}")
 string(REPLACE "\n" "\n " mit "${mit}")
+# Debian's format: Files paragraphs for the sources, whose paths are those of this program's own
+# repository. The libraries are no files of these sources: the header names the licenses of the
+# program as a whole, and a paragraph for each of them says which library of which Debian package it
+# covers.
+set(lizenzen Expat)
+set(absaetze)
+foreach(teil IN LISTS teile)
+  if(NOT ${teil}_pakete)
+    continue()
+  endif()
+  set(absatz "\n${${teil}_name}\n  Lizenz:  ${${teil}_de}\n  License: ${${teil}_en}\n")
+  set(teilDateien)
+  set(teilVermerke)
+  foreach(paket IN LISTS ${teil}_pakete)
+    list(JOIN ${paket}_dateien ", " namen)
+    string(APPEND absatz "  Debian: ${paket} ${${paket}_version} (Quellpaket/source package ${${paket}_quelle})\n"
+                         "          ${namen}\n"
+                         "          ${ordner}${paket}.copyright\n")
+    list(JOIN ${paket}_dateien " " namen)
+    string(APPEND teilVermerke "\n .\n From the Debian package ${paket}: ${namen}. Its copyright file:"
+                               "\n /usr/share/doc/${NAME}/lizenzen/${paket}.copyright")
+  endforeach()
+  string(APPEND text "${absatz}")
+  string(APPEND debianText "${absatz}")
+  if(${teil}_text)
+    string(APPEND text "  Lizenztext/License text: ${ordner}${${teil}_text}.txt\n")
+    string(APPEND debianText "  Lizenztext/License text: /usr/share/common-licenses/${${teil}_text}\n")
+    configure_file("/usr/share/common-licenses/${${teil}_text}" "${ZIEL}/texte/${${teil}_text}.txt" COPYONLY)
+    set(volltext "On Debian systems, the complete text of the ${${teil}_text} is in\n /usr/share/common-licenses/${${teil}_text}.")
+  else()
+    set(volltext "The terms are in full in the copyright files named above.")
+  endif()
+  list(APPEND lizenzen "${${teil}_lizenz}")
+  string(APPEND absaetze "
+License: ${${teil}_lizenz}
+ ${${teil}_name}, linked into /usr/bin/${NAME}:
+ ${${teil}_en}.${teilVermerke}
+ .
+ ${volltext}
+")
+endforeach()
+list(JOIN lizenzen " and " lizenzen)
 set(dep5 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: ${NAME}
+License: ${lizenzen}
 Comment: /usr/bin/${NAME} is linked statically. Besides its own code it holds
- parts of the libraries named below, from the Debian packages of the toolchain
- that built it. Their complete copyright files are in
+ parts of the libraries named in the License paragraphs below, from the Debian
+ packages of the toolchain that built it. Their complete copyright files are in
  /usr/share/doc/${NAME}/lizenzen/; BIBLIOTHEKEN.txt says where their sources are.
 
 Files: *
 Copyright: ${eigenesCopyright}
 License: Expat
  ${mit}
-")
-foreach(teil IN LISTS teile)
-  if(NOT ${teil}_pakete)
-    continue()
-  endif()
-  string(APPEND text "\n${${teil}_name}\n")
-  string(APPEND text "  Lizenz:  ${${teil}_de}\n  License: ${${teil}_en}\n")
-  set(alleDateien)
-  foreach(paket IN LISTS ${teil}_pakete)
-    list(APPEND alleDateien ${${paket}_dateien})
-    list(JOIN ${paket}_dateien ", " namen)
-    string(APPEND text "  Debian: ${paket} ${${paket}_version} (Quellpaket/source package ${${paket}_quelle})\n"
-                       "          ${namen}\n"
-                       "          ${ordner}${paket}.copyright\n")
-  endforeach()
-  if(${teil}_text)
-    string(APPEND text "  Lizenztext/License text: ${ordner}${${teil}_text}.txt\n")
-    configure_file("/usr/share/common-licenses/${${teil}_text}" "${ZIEL}/texte/${${teil}_text}.txt" COPYONLY)
-  endif()
-  list(JOIN alleDateien " " namen)
-  list(JOIN ${teil}_pakete ", " paketNamen)
-  list(TRANSFORM ${teil}_pakete PREPEND " /usr/share/doc/${NAME}/lizenzen/" OUTPUT_VARIABLE vermerke)
-  list(TRANSFORM vermerke APPEND ".copyright")
-  list(JOIN vermerke "\n" vermerke)
-  if(${teil}_text)
-    set(volltext " On Debian systems, the complete text of the ${${teil}_text} is in\n /usr/share/common-licenses/${${teil}_text}.")
-  else()
-    set(volltext " The terms are in full in the copyright files named above.")
-  endif()
-  string(APPEND dep5 "
-Files: ${namen}
-Copyright: the authors named in
-${vermerke}
-License: ${${teil}_lizenz}
- ${${teil}_en}.
-${volltext}
-Comment: ${${teil}_name}, linked into /usr/bin/${NAME}, from the Debian packages ${paketNamen}.
-")
+${absaetze}")
+
+# The C library is the one part whose license asks that its sources be had: the .deb names its source
+# package and version (Built-Using).
+set(builtUsing)
+foreach(paket IN LISTS glibc_pakete)
+  list(APPEND builtUsing "${${paket}_quelle} (= ${${paket}_quellversion})")
 endforeach()
-string(APPEND text "
+list(REMOVE_DUPLICATES builtUsing)
+list(JOIN builtUsing ", " builtUsing)
+
+set(schluss "
 Quellen: jedes Debian-Paket oben kommt aus dem genannten Quellpaket, das
   \"apt-get source QUELLPAKET=VERSION\" holt; die Quellen dieses Programms sind
   die des Repositorys, aus dem dieses Paket stammt.
@@ -191,5 +214,7 @@ Rebuilding with another C library: install the other (or a changed) library,
   with the same tools gives the same bytes, so every package can be checked.
 ")
 
-file(WRITE "${ZIEL}/BIBLIOTHEKEN.txt" "${text}")
-file(WRITE "${ZIEL}/copyright" "${dep5}")
+file(WRITE "${ZIEL}/BIBLIOTHEKEN.txt" "${text}${schluss}")
+file(WRITE "${ZIEL}/debian/BIBLIOTHEKEN.txt" "${debianText}${schluss}")
+file(WRITE "${ZIEL}/debian/copyright" "${dep5}")
+file(WRITE "${ZIEL}/debian/built-using" "${builtUsing}")

@@ -1,14 +1,12 @@
 #!/usr/bin/env python3
-"""Writes a .tar.gz, .zip or .deb package anew so that its bytes depend on its contents alone.
+"""Writes a .tar.gz or .zip package anew so that its bytes depend on its contents alone.
 
     nachpacken.py PACKAGE
 
 The members keep their names and contents. They are written in the order of their names, each with
 the time SOURCE_DATE_EPOCH (or the one it has, if that is unset), owned by root (uid and gid 0), with
 mode 755 for folders and programs and 644 for every other file, whatever the umask of the build. The
-gzip header carries no time and no name. A .deb is an ar archive of its version, control.tar.gz and
-data.tar.gz: the two archives are written anew the same way, and the ar headers carry the same time,
-owner root and mode 644.
+gzip header carries no time and no name.
 """
 import gzip
 import io
@@ -24,14 +22,7 @@ def modus(alt, ordner):
 
 
 def tar_gz(paket, zeit):
-    with open(paket, "rb") as datei:
-        neu = tar_gz_neu(datei.read(), zeit)
-    with open(paket, "wb") as datei:
-        datei.write(neu)
-
-
-def tar_gz_neu(inhalt, zeit):
-    with tarfile.open(fileobj=io.BytesIO(inhalt), mode="r:gz") as alt:
+    with tarfile.open(paket, mode="r:gz") as alt:
         glieder = [(g, alt.extractfile(g).read() if g.isfile() else None) for g in alt.getmembers()]
     glieder.sort(key=lambda glied: glied[0].name)
     tar = io.BytesIO()
@@ -46,30 +37,8 @@ def tar_gz_neu(inhalt, zeit):
     gepackt = io.BytesIO()
     with gzip.GzipFile(filename="", mode="wb", fileobj=gepackt, compresslevel=9, mtime=0) as gz:
         gz.write(tar.getvalue())
-    return gepackt.getvalue()
-
-
-def deb(paket, zeit):
-    with open(paket, "rb") as datei:
-        inhalt = datei.read()
-    if not inhalt.startswith(b"!<arch>\n"):
-        raise ValueError(f"{paket} is no ar archive")
-    glieder, stelle = [], 8
-    while stelle < len(inhalt):
-        kopf = inhalt[stelle:stelle + 60]
-        name = kopf[:16].decode().rstrip().rstrip("/")
-        groesse = int(kopf[48:58].decode())
-        daten = inhalt[stelle + 60:stelle + 60 + groesse]
-        stelle += 60 + groesse + groesse % 2
-        if name.endswith(".tar.gz"):
-            daten = tar_gz_neu(daten, zeit)
-        glieder.append((name, daten))
-    neu = bytearray(b"!<arch>\n")
-    for name, daten in glieder:
-        neu += f"{name:<16}{zeit or 0:<12}{0:<6}{0:<6}{100644:<8}{len(daten):<10}`\n".encode()
-        neu += daten + (b"\n" if len(daten) % 2 else b"")
     with open(paket, "wb") as datei:
-        datei.write(neu)
+        datei.write(gepackt.getvalue())
 
 
 def zip_(paket, zeit):
@@ -95,10 +64,8 @@ def main():
         tar_gz(paket, zeit)
     elif paket.endswith(".zip"):
         zip_(paket, zeit)
-    elif paket.endswith(".deb"):
-        deb(paket, zeit)
     else:
-        print(f"nachpacken.py: {paket} is no .tar.gz, .zip or .deb", file=sys.stderr)
+        print(f"nachpacken.py: {paket} is no .tar.gz or .zip", file=sys.stderr)
         return 1
     return 0
 

@@ -2,6 +2,11 @@
 # it: every file gets the time of the last commit (or SOURCE_DATE_EPOCH, where it is set), and
 # nachpacken.py needs Python. Without either, cpack stops here with the reason, instead of making a
 # package that is quietly different.
+# The archives hold bin/ and share/ at their top; the .deb, which debianPaket.cmake makes from the
+# External generator's staging folder, holds them under usr/.
+if(CPACK_GENERATOR STREQUAL "External")
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY "${CPACK_QUELLEN}"
                   OUTPUT_VARIABLE zeit OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_VARIABLE gitSagt

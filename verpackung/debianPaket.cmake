@@ -1,0 +1,84 @@
+# Run by cpack's External generator once it has installed the package's files under usr/ in its staging
+# folder: makes a .deb of them for each Debian architecture the program runs on, with dpkg-deb, the
+# tool made for it. Beside the program, what Debian asks of a package: the machine-readable copyright,
+# the changelog and the manual page compressed without a name or a time in their gzip headers, the
+# md5sums, lintian's overrides, and a control file that names the C library's sources (Built-Using).
+# The same files give the same bytes: every file gets mode 644 or 755 and the time SOURCE_DATE_EPOCH
+# (paketzeit.cmake sets it), and dpkg-deb --root-owner-group writes them in the order of their names,
+# owned by root, with that time in the ar headers too.
+set(wurzel "${CPACK_TEMPORARY_DIRECTORY}")
+set(doku "${wurzel}/usr/share/doc/seitenpruefung")
+
+# The Debian version (upstream and revision) is the changelog's, whose upstream part a test holds to
+# project()'s.
+file(STRINGS "${CPACK_QUELLEN}/verpackung/changelog" kopf LIMIT_COUNT 1)
+if(NOT kopf MATCHES "^seitenpruefung \\(([^)]+)\\)")
+  message(FATAL_ERROR "verpackung/changelog does not begin with seitenpruefung (VERSION)")
+endif()
+set(VERSION "${CMAKE_MATCH_1}")
+file(READ "${CPACK_LIZENZEN}/debian/built-using" BUILT_USING)
+if(NOT BUILT_USING)
+  message(FATAL_ERROR "The link's map names no C library from a Debian package: no Built-Using for the .deb")
+endif()
+set(BETREUER "${CPACK_BETREUER}")
+
+# The copyright holds the program's license in full, and Debian keeps the texts of the libraries'
+# licenses in /usr/share/common-licenses: the archives' copies of them (lizenzen/*.txt) stay out.
+file(REMOVE "${doku}/LICENSE")
+file(GLOB kopien "${doku}/lizenzen/*.txt")
+file(REMOVE ${kopien})
+foreach(datei copyright BIBLIOTHEKEN.txt)
+  configure_file("${CPACK_LIZENZEN}/debian/${datei}" "${doku}/${datei}" COPYONLY)
+endforeach()
+configure_file("${CPACK_QUELLEN}/verpackung/changelog" "${doku}/changelog.Debian" COPYONLY)
+configure_file("${CPACK_QUELLEN}/verpackung/lintian-overrides"
+               "${wurzel}/usr/share/lintian/overrides/seitenpruefung" COPYONLY)
+foreach(datei "${doku}/changelog.Debian" "${wurzel}/usr/share/man/man1/seitenpruefung.1")
+  execute_process(COMMAND gzip -9nf "${datei}" RESULT_VARIABLE ergebnis)
+  if(NOT ergebnis EQUAL 0)
+    message(FATAL_ERROR "gzip failed on ${datei}")
+  endif()
+endforeach()
+file(CHMOD_RECURSE "${wurzel}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+     DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+file(CHMOD "${wurzel}/usr/bin/seitenpruefung" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Installed-Size and md5sums as dpkg-gencontrol and dh_md5sums write them: each file's size in KiB
+# rounded up, and 1 for each folder; the sums of the files in the order of their names.
+file(GLOB_RECURSE dateien LIST_DIRECTORIES true RELATIVE "${wurzel}" "${wurzel}/*")
+list(SORT dateien)
+set(GROESSE 0)
+set(summen "")
+foreach(datei IN LISTS dateien)
+  if(IS_DIRECTORY "${wurzel}/${datei}")
+    math(EXPR GROESSE "${GROESSE} + 1")
+  else()
+    file(SIZE "${wurzel}/${datei}" bytes)
+    math(EXPR GROESSE "${GROESSE} + (${bytes} + 1023) / 1024")
+    file(MD5 "${wurzel}/${datei}" summe)
+    string(APPEND summen "${summe}  ${datei}\n")
+  endif()
+endforeach()
+file(WRITE "${wurzel}/DEBIAN/md5sums" "${summen}")
+
+set(CPACK_EXTERNAL_BUILT_PACKAGES)
+foreach(ARCHITEKTUR IN LISTS CPACK_DEBIAN_ARCHITEKTUREN)
+  configure_file("${CPACK_QUELLEN}/verpackung/control.in" "${wurzel}/DEBIAN/control" @ONLY)
+  file(CHMOD_RECURSE "${wurzel}/DEBIAN" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+       DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  # dpkg-deb keeps the times of files older than SOURCE_DATE_EPOCH: every file gets that time.
+  execute_process(COMMAND find "${wurzel}" -exec touch --no-dereference --date=@$ENV{SOURCE_DATE_EPOCH} {} +
+                  RESULT_VARIABLE ergebnis)
+  if(NOT ergebnis EQUAL 0)
+    message(FATAL_ERROR "The files of the .deb could not be given the time SOURCE_DATE_EPOCH")
+  endif()
+  set(paket "${CPACK_TOPLEVEL_DIRECTORY}/seitenpruefung_${VERSION}_${ARCHITEKTUR}.deb")
+  # gzip rather than xz: its bytes do not depend on how many threads the machine has.
+  execute_process(COMMAND dpkg-deb --root-owner-group -Zgzip -z9 --build "${wurzel}" "${paket}"
+                  RESULT_VARIABLE ergebnis)
+  if(NOT ergebnis EQUAL 0)
+    message(FATAL_ERROR "dpkg-deb could not make ${paket}")
+  endif()
+  list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES "${paket}")
+endforeach()
