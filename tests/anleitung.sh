@@ -34,26 +34,8 @@ aufraeumen() {
 trap aufraeumen EXIT
 chmod 755 "$tmp"
 
-# Debian's own archives among this machine's apt sources, as "URI SUITE" lines: the deb822 stanzas and
-# one-line entries of bookworm, bookworm-updates and bookworm-security with the component main, signed
-# by Debian's archive key or by none named. No other source of the machine goes into the fresh system,
-# whose apt could not check another's key.
-debianQuellen() {
-    { cat /etc/apt/sources.list.d/*.sources 2>/dev/null || true; } | awk '
-        function stanza() {
-            if (typen ~ /(^| )deb( |$)/ && komponenten ~ /(^| )main( |$)/ &&
-                (schluessel == "" || schluessel ~ /debian-archive-keyring/))
-                for (i = 1; i <= n; i++) if (suite[i] ~ /^bookworm(-updates|-security)?$/) print uri, suite[i]
-            typen = ""; uri = ""; n = 0; komponenten = ""; schluessel = ""
-        }
-        /^[ \t]*$/ { stanza(); next }
-        /^Types:/ { typen = $0 } /^URIs:/ { uri = $2 } /^Components:/ { komponenten = $0 }
-        /^Signed-By:/ { schluessel = $2 } /^Suites:/ { for (i = 2; i <= NF; i++) suite[++n] = $i }
-        END { stanza() }'
-    { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null || true; } | awk '
-        $1 == "deb" && $2 !~ /^\[/ && $3 ~ /^bookworm(-updates|-security)?$/ {
-            for (i = 4; i <= NF; i++) if ($i == "main") { print $2, $3; break } }'
-}
+# shellcheck source=tests/debianQuellen.sh
+source "$(dirname "$0")/debianQuellen.sh"
 quellen=$(debianQuellen | sort -u)
 spiegel=$(awk '$2 == "bookworm" { print $1; exit }' <<<"$quellen")
 [ -n "$spiegel" ] || { echo "no Debian 12 (bookworm) archive with main in this machine's apt sources"; exit 1; }
