@@ -31,8 +31,16 @@ foreach(datei copyright BIBLIOTHEKEN.txt)
   configure_file("${CPACK_LIZENZEN}/debian/${datei}" "${doku}/${datei}" COPYONLY)
 endforeach()
 configure_file("${CPACK_QUELLEN}/verpackung/changelog" "${doku}/changelog.Debian" COPYONLY)
-configure_file("${CPACK_QUELLEN}/verpackung/lintian-overrides"
-               "${wurzel}/usr/share/lintian/overrides/seitenpruefung" COPYONLY)
+# lintian's overrides, each with the comment above it that says why. GNU strip keeps the compiler's
+# .comment section, LLVM's (of the clang build) removes it: where the program has none, its override
+# would be one that nothing uses.
+file(READ "${CPACK_QUELLEN}/verpackung/lintian-overrides" overrides)
+file(STRINGS "${wurzel}/usr/bin/seitenpruefung" kommentar REGEX "^\\.comment$" LIMIT_COUNT 1)
+if(NOT kommentar)
+  string(REGEX REPLACE "(#[^\n]*\n)*seitenpruefung: binary-has-unneeded-section \\.comment[^\n]*\n" ""
+         overrides "${overrides}")
+endif()
+file(WRITE "${wurzel}/usr/share/lintian/overrides/seitenpruefung" "${overrides}")
 foreach(datei "${doku}/changelog.Debian" "${wurzel}/usr/share/man/man1/seitenpruefung.1")
   execute_process(COMMAND gzip -9nf "${datei}" RESULT_VARIABLE ergebnis)
   if(NOT ergebnis EQUAL 0)
