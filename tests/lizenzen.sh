@@ -64,8 +64,8 @@ for paket in "$pakete"/seitenpruefung*.{tar.gz,zip,deb}; do
         [ -f "$ordner/$verweis" ] || { echo "$(basename "$paket"): $verweis is named, but not in the package"; fehler=1; }
     done
     if [ "${paket%.deb}" != "$paket" ]; then
-        verweise=$(grep -o -E '/usr/share/(doc/seitenpruefung|common-licenses)/[A-Za-z0-9._+-]*[A-Za-z0-9_+-]' <<<"$texte" |
-            sort -u)
+        verweise=$({ grep -o -E '/usr/share/(doc/seitenpruefung|common-licenses)/[A-Za-z0-9._+-]*[A-Za-z0-9_+-]' <<<"$texte" ||
+            true; } | sort -u)
         for verweis in $verweise; do
             case "$verweis" in
             /usr/share/common-licenses/*) [ -f "$verweis" ] ;;
@@ -73,8 +73,9 @@ for paket in "$pakete"/seitenpruefung*.{tar.gz,zip,deb}; do
             esac || { echo "$(basename "$paket"): $verweis is named, but not there"; fehler=1; }
         done
     else
-        verweise=$(grep -o -E '(^|[^/r])share/doc/seitenpruefung/[A-Za-z0-9._+-]*[A-Za-z0-9_+-]' <<<"$texte" |
-            sed -E 's,^[^s]?,,' | sort -u)
+        # (The zip's notes name no such path.)
+        verweise=$({ grep -o -E '(^|[^/r])share/doc/seitenpruefung/[A-Za-z0-9._+-]*[A-Za-z0-9_+-]' <<<"$texte" ||
+            true; } | sed -E 's,^[^s]?,,' | sort -u)
         for verweis in $verweise; do
             [ -n "$(find "$inhalt" -path "*/$verweis")" ] || { echo "$(basename "$paket"): $verweis is named, but not in it"; fehler=1; }
         done
