@@ -119,6 +119,16 @@ class Konsole:
         stelle = self.text.find(auf, ab)
         return None if stelle < 0 else stelle + len(auf)
 
+    def marke(self, name, ab):
+        """Waits for the guest's line "@@ NAME STATUS" after position `ab`. Returns what came before it,
+        the status and where the line ends; or None if it did not come."""
+        marke = f"@@ {name} ".encode()
+        ende = self.warte(marke, ab)
+        zeile = None if ende is None else self.warte(b"\n", ende)
+        if zeile is None:
+            return None
+        return self.text[ab:ende - len(marke)], self.text[ende:zeile].decode().strip(), zeile
+
     def tippe(self, tasten):
         self.qemu.stdin.write(tasten.encode())
         self.qemu.stdin.flush()
@@ -172,15 +182,13 @@ def main():
         print(f"{ort}: booted in {time.monotonic() - beginn:.0f} s")
 
         for programm in [] if nurTippen else ["dialogTest", "konsoleTest"]:
-            marke = f"@@ {programm} ".encode()
-            ende = konsole.warte(marke, ab)
-            if ende is None:
+            ergebnis = konsole.marke(programm, ab)
+            if ergebnis is None:
                 print(f"{ort}: {programm} did not end:\n{konsole.text[ab:].decode(errors='replace')}")
                 fehler = 1
                 break
-            ausgabe = konsole.text[ab:ende - len(marke)].decode(errors="replace").replace("\r\n", "\n")
-            ab = konsole.warte(b"\n", ende)
-            status = konsole.text[ende:ab].decode().strip()
+            ausgabe, status, ab = ergebnis
+            ausgabe = ausgabe.decode(errors="replace").replace("\r\n", "\n")
             gelaufen = [z for z in ausgabe.splitlines() if z.startswith("[==========]")]
             if status == "0":
                 print(f"{ort}: {programm}: every case passed ({gelaufen[-1][13:] if gelaufen else 'no count'})")
@@ -207,10 +215,8 @@ def main():
                 if ab is None or konsole.text.find(b"@@ ende ", beginn) >= 0:
                     break
                 konsole.tippe(taste)
-            ende = konsole.warte(b"@@ ende ", beginn)
-            bildschirm = konsole.text[beginn:ende - len(b"@@ ende ") if ende else len(konsole.text)]
-            ab = konsole.warte(b"\n", ende) if ende else None
-            status = konsole.text[ende:ab].decode().strip() if ab else "none"
+            ergebnis = konsole.marke("ende", beginn)
+            bildschirm, status, ab = ergebnis or (konsole.text[beginn:], "none", None)
             soll = schirme[fall].replace("\n", "\r\n").encode()
             if bildschirm == soll and status == "0":
                 print(f"{ort}: typed {fall} at the serial console: the screen as expected, exit status 0")
