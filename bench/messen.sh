@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bau=${1:-build}
-for programm in "$bau/seitenpruefung" "$bau/boden"; do
+for programm in "$bau/seitenpruefung" "$bau/bench/boden"; do
     [ -x "$programm" ] || { echo "no program at $programm: build it first (cmake --workflow --preset default)" >&2; exit 1; }
 done
 
@@ -19,7 +19,7 @@ zaehle() {
     valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" < "$eingabe" 2>&1 >/dev/null \
         | awk '/Collected :/ { print $NF }'
 }
-boden=$(zaehle "$bau/boden")
+boden=$(zaehle "$bau/bench/boden")
 gemessen=$(zaehle "$bau/seitenpruefung")
 echo "floor:   $boden instructions"
 echo "program: $gemessen instructions"

@@ -7,6 +7,11 @@
 
 #include "einUndAusgabe/EinUndAusgabe.hpp"
 
+// CMake gives the version of project(); a build without it, by one line of the compiler, this one.
+#ifndef SEITENPRUEFUNG_VERSION
+#define SEITENPRUEFUNG_VERSION "1.0.0"
+#endif
+
 namespace {
 
 // The lengths are 64 bits wide: once all three are positive they are at most 2^31 - 1, so no sum of two

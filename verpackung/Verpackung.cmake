@@ -60,10 +60,17 @@ if(SEITENPRUEFUNG_LIZENZEN)
   install(DIRECTORY ${lizenzen}/texte/ DESTINATION ${doku}/lizenzen)
 endif()
 
+# The packages go into a folder of their own, each with its .sha256 beside it, and nothing else.
+# cpack works in the build folder, wherever it is started.
+set(SEITENPRUEFUNG_PAKETE ${PROJECT_BINARY_DIR}/pakete)
+set(CPACK_OUTPUT_FILE_PREFIX ${SEITENPRUEFUNG_PAKETE})
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
+
 # On Linux also a .deb as Debian names it, seitenpruefung_<version>-<revision>_<architecture>.deb, with
 # no dependencies, since the program needs no shared library. cpack's External generator installs the
-# files under usr/ and hands them to debianPaket.cmake, which packs them with dpkg-deb (it also leaves
-# its description of the package, a .json, beside the packages). The 32-bit ARM
+# files under usr/ and hands them to debianPaket.cmake, which packs them with dpkg-deb into the packages'
+# folder and sums them there. What the generator itself puts out, its description of the package (a
+# .json), goes into cpack's working folder instead (paketzeit.cmake). The 32-bit ARM
 # program (ARMv5TE) runs on both of Debian's 32-bit ARM architectures, so it is packed twice: armhf, the
 # architecture of Raspberry Pi OS 32-bit, and armel, Debian's for the Pi 1 and Zero.
 set(debianArchitekturen_x86_64 amd64)
@@ -82,6 +89,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND SEITENPRUEFUNG_LIZENZEN AND SEITENPRUE
       CACHE STRING "The Maintainer of the .deb")
   set(CPACK_BETREUER ${SEITENPRUEFUNG_BETREUER})
   set(CPACK_LIZENZEN ${lizenzen})
+  set(CPACK_BESCHREIBUNG ${PROJECT_BINARY_DIR}/_CPack_Packages/External)
 endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)

@@ -40,11 +40,12 @@ for preset in "${presets[@]}"; do
     {
         cmake --preset "$preset" -B "$bau" -DBUILD_TESTING=OFF &&
             cmake --build "$bau" &&
-            (cd "$bau" && rm -f seitenpruefung[-_]* && cpack)
+            (cd "$bau" && rm -rf pakete && cpack)
     } >"$bau.log" 2>&1 || { echo "the packages of $preset failed:"; tail -n 30 "$bau.log"; exit 1; }
-    for datei in "$bau"/seitenpruefung[-_]*; do
+    for datei in "$bau"/pakete/seitenpruefung[-_]*; do
         case "$datei" in
-        *.tar.gz | *.deb | *.zip) cp "$datei" "$ziel/" && echo "   $(basename "$datei")" ;;
+        *.sha256) ;;
+        *) cp "$datei" "$ziel/" && echo "   $(basename "$datei")" ;;
         esac
     done
 done

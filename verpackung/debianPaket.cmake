@@ -70,7 +70,9 @@ foreach(datei IN LISTS dateien)
 endforeach()
 file(WRITE "${wurzel}/DEBIAN/md5sums" "${summen}")
 
-set(CPACK_EXTERNAL_BUILT_PACKAGES)
+# The packages go straight into the packages' folder, each with its sum in the form of sha256sum, as
+# cpack writes it for the archives.
+file(MAKE_DIRECTORY "${CPACK_PAKETE}")
 foreach(ARCHITEKTUR IN LISTS CPACK_DEBIAN_ARCHITEKTUREN)
   configure_file("${CPACK_QUELLEN}/verpackung/control.in" "${wurzel}/DEBIAN/control" @ONLY)
   file(CHMOD_RECURSE "${wurzel}/DEBIAN" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
@@ -81,12 +83,14 @@ foreach(ARCHITEKTUR IN LISTS CPACK_DEBIAN_ARCHITEKTUREN)
   if(NOT ergebnis EQUAL 0)
     message(FATAL_ERROR "The files of the .deb could not be given the time SOURCE_DATE_EPOCH")
   endif()
-  set(paket "${CPACK_TOPLEVEL_DIRECTORY}/seitenpruefung_${VERSION}_${ARCHITEKTUR}.deb")
+  set(name "seitenpruefung_${VERSION}_${ARCHITEKTUR}.deb")
+  set(paket "${CPACK_PAKETE}/${name}")
   # gzip rather than xz: its bytes do not depend on how many threads the machine has.
   execute_process(COMMAND dpkg-deb --root-owner-group -Zgzip -z9 --build "${wurzel}" "${paket}"
                   RESULT_VARIABLE ergebnis)
   if(NOT ergebnis EQUAL 0)
     message(FATAL_ERROR "dpkg-deb could not make ${paket}")
   endif()
-  list(APPEND CPACK_EXTERNAL_BUILT_PACKAGES "${paket}")
+  file(SHA256 "${paket}" summe)
+  file(WRITE "${paket}.sha256" "${summe}  ${name}\n")
 endforeach()

@@ -3,9 +3,12 @@
 # nachpacken.py needs Python. Without either, cpack stops here with the reason, instead of making a
 # package that is quietly different.
 # The archives hold bin/ and share/ at their top; the .deb, which debianPaket.cmake makes from the
-# External generator's staging folder, holds them under usr/.
+# External generator's staging folder, holds them under usr/. debianPaket.cmake writes it into the
+# packages' folder; the generator's own description goes elsewhere.
 if(CPACK_GENERATOR STREQUAL "External")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_PAKETE "${CPACK_OUTPUT_FILE_PREFIX}")
+  set(CPACK_OUTPUT_FILE_PREFIX "${CPACK_BESCHREIBUNG}")
 endif()
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   execute_process(COMMAND git log -1 --format=%ct WORKING_DIRECTORY "${CPACK_QUELLEN}"

@@ -4,8 +4,8 @@
 # uses: as an ordinary user with sudo, line by line, failing on the first line that fails. The line that
 # starts the program gets the answers 3, 4 and 5 and must show the whole dialogue. The packages made
 # there are then compared with those in PACKAGES (CI's own build of the same commit).
-#   tests/anleitung.sh [PACKAGES]      as root
-#   tests/anleitung.sh --werkzeuge     names the Debian packages that make the packages' bytes
+#   tests/frischesSystem/anleitung.sh [PACKAGES]      as root
+#   tests/frischesSystem/anleitung.sh --werkzeuge     names the Debian packages that make the packages' bytes
 # Everything it mounts lives in a mount namespace of its own, so no mount outlives it, however it ends;
 # it also unmounts them itself before it removes the system.
 set -euo pipefail
@@ -16,7 +16,7 @@ if [ "${1:-}" = --werkzeuge ]; then
     echo "$werkzeuge"
     exit 0
 fi
-quelle=$(cd "$(dirname "$0")/.." && pwd)
+quelle=$(cd "$(dirname "$0")/../.." && pwd)
 vergleich=${1:+$(cd "$1" && pwd)}
 [ "$(id -u)" -eq 0 ] || { echo "anleitung.sh makes a Debian system with debootstrap: run it as root"; exit 1; }
 if [ -z "${ANLEITUNG_EIGENER_NAMENSRAUM:-}" ]; then
@@ -34,7 +34,7 @@ aufraeumen() {
 trap aufraeumen EXIT
 chmod 755 "$tmp"
 
-# shellcheck source=tests/debianQuellen.sh
+# shellcheck source=tests/frischesSystem/debianQuellen.sh
 source "$(dirname "$0")/debianQuellen.sh"
 quellen=$(debianQuellen | sort -u)
 spiegel=$(awk '$2 == "bookworm" { print $1; exit }' <<<"$quellen")
@@ -103,7 +103,7 @@ lauf=$SECONDS
 chroot "$ziel" runuser -l lernende -w CMAKE_BUILD_PARALLEL_LEVEL -c 'bash anleitung.sh' </dev/null
 echo "   ran in $((SECONDS - lauf)) s"
 
-if ! cmp -s "$quelle/tests/dialog345.txt" "$ziel/home/lernende/dialog"; then
+if ! cmp -s "$quelle/tests/verhalten/dialog345.txt" "$ziel/home/lernende/dialog"; then
     echo "the program started by the README's line wrote:"
     cat -A "$ziel/home/lernende/dialog"
     exit 1
@@ -115,7 +115,7 @@ if [ -n "$vergleich" ]; then
     # on since this machine's toolchain was installed, the two differ for that reason alone: say so.
     stand() { dpkg-query ${1:+--root="$1"} -W $werkzeuge 2>/dev/null; }
     anders=0
-    for paket in "$ziel"/home/lernende/seitenpruefung/build/seitenpruefung*.{tar.gz,deb}; do
+    for paket in "$ziel"/home/lernende/seitenpruefung/build/pakete/seitenpruefung*.{tar.gz,deb}; do
         name=$(basename "$paket")
         if cmp -s "$paket" "$vergleich/$name"; then
             echo "same    $(sha256sum "$paket" | cut -d' ' -f1)  $name"

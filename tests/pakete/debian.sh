@@ -3,13 +3,13 @@
 # empty system folder (dpkg --root), its program is the archive's, byte for byte, and runs from /usr/bin
 # there (under the emulator given, for another processor), man finds its page, and removing the package
 # leaves no file.
-#   debian.sh PACKAGES [EMULATOR...]
+#   debian.sh PACKAGES DIALOG345 [EMULATOR...]     DIALOG345: what a 3-4-5 run writes
 set -euo pipefail
 command -v man >/dev/null || { echo "skipped: man is not installed (Debian package man-db)"; exit 0; }
 pakete=$(cd "$1" && pwd)
-shift
+erwartet=$(realpath "$2")
+shift 2
 emulator=("$@")
-erwartet=$(cd "$(dirname "$0")" && pwd)/dialog345.txt
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # man, run as root, reads the page as its own user.

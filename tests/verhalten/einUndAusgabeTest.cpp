@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Erwartet.hpp"
 #include "Skript.hpp"
 
 namespace {
@@ -81,12 +82,17 @@ TEST(Schliessen, SchreibtDenHinweisUndLiestGenauEineZeile)
 {
     Konsole konsole("egal\nnaechste\n");
     konsole.io.Schliessen();
-    EXPECT_EQ(konsole.geschrieben, (std::vector<std::string>{
-                                       "\nDamit sich dieses Fenster nicht sofort schliesst",
-                                       "\nmuss anders als bei Ihrem Java-Programm die ",
-                                       "\n<Return>-Taste zum Beenden und Schliessen des Fensters",
-                                       "\ngedrueckt werden.\n",
-                                   }));
+    // Four writes, each of one line of the notice with the line feed before it; the last one also ends
+    // the line.
+    std::vector<std::string> zeilen;
+    for (std::size_t anfang = 0; anfang + 1 < erwartet::hinweis.size();) {
+        auto ende = erwartet::hinweis.find('\n', anfang + 1);
+        ende = ende + 1 == erwartet::hinweis.size() ? ende + 1 : ende;
+        zeilen.push_back(erwartet::hinweis.substr(anfang, ende - anfang));
+        anfang = ende;
+    }
+    EXPECT_EQ(zeilen.size(), 4U);
+    EXPECT_EQ(konsole.geschrieben, zeilen);
     EXPECT_EQ(konsole.io.LeseString(), "naechste");
 }
 

@@ -3,12 +3,12 @@
 # archive into an empty folder and runs the program from there, as someone who only downloaded the
 # archive would: on Linux with an empty environment. A program for another processor or system runs
 # under the emulator given after the folder of the packages.
-#   archiv.sh PACKAGES [EMULATOR...]
+#   archiv.sh PACKAGES DIALOG345 [EMULATOR...]     DIALOG345: what a 3-4-5 run writes
 set -euo pipefail
 pakete=$(cd "$1" && pwd)
-shift
+erwartet=$(realpath "$2")
+shift 2
 emulator=("$@")
-erwartet=$(cd "$(dirname "$0")" && pwd)/dialog345.txt
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 

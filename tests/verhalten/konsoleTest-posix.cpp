@@ -26,14 +26,12 @@
 #include <thread>
 #include <vector>
 
+#include "Erwartet.hpp"
 #include "Programm.hpp"
 
 namespace {
 
-const std::string hinweis = "\nDamit sich dieses Fenster nicht sofort schliesst"
-                            "\nmuss anders als bei Ihrem Java-Programm die "
-                            "\n<Return>-Taste zum Beenden und Schliessen des Fensters"
-                            "\ngedrueckt werden.\n";
+using erwartet::hinweis;
 
 // What the screen shows, read off what was sent to it: line ends without their CR, and no control
 // sequences, except that a move of the cursor to the right leaves blanks.

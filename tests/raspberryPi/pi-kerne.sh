@@ -9,8 +9,8 @@
 set -euo pipefail
 ziel=$(mkdir -p "$1" && cd "$1" && pwd)
 shift
-# shellcheck source=tests/debianQuellen.sh
-source "$(dirname "$0")/debianQuellen.sh"
+# shellcheck source=tests/frischesSystem/debianQuellen.sh
+source "$(dirname "$0")/../frischesSystem/debianQuellen.sh"
 
 apt="$ziel/apt"
 mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$ziel/debs"

@@ -14,14 +14,19 @@
 #include <thread>
 #include <vector>
 
+#include "Erwartet.hpp"
 #include "Programm.hpp"
 
 namespace {
 
-const std::string hinweis = "\nDamit sich dieses Fenster nicht sofort schliesst"
-                            "\nmuss anders als bei Ihrem Java-Programm die"  // a row ends without its blank
-                            "\n<Return>-Taste zum Beenden und Schliessen des Fensters"
-                            "\ngedrueckt werden.\n";
+// The notice as the console's screen shows it: a row ends without its blanks.
+const std::string hinweis = [] {
+    std::string text = erwartet::hinweis;
+    for (auto blank = text.find(" \n"); blank != std::string::npos; blank = text.find(" \n")) {
+        text.erase(blank, 1);
+    }
+    return text;
+}();
 
 bool unterWine()
 {

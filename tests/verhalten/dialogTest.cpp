@@ -7,21 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "Erwartet.hpp"
 #include "Programm.hpp"
 
 namespace {
 
-const std::string fragen = "Laenge der ersten Seite: Laenge der zweiten Seite: Laenge der dritten Seite: ";
-const std::string hinweis = "\nDamit sich dieses Fenster nicht sofort schliesst"
-                            "\nmuss anders als bei Ihrem Java-Programm die "
-                            "\n<Return>-Taste zum Beenden und Schliessen des Fensters"
-                            "\ngedrueckt werden.\n";
+using erwartet::fragen;
+using erwartet::hinweis;
+using erwartet::rechtwinklig;
 
 const std::string positiv = "Alle Seitenlaengen muessen positiv sein!\n";
 const std::string nichtKonstruierbar = "Dreieck nicht konstruierbar!\n";
 const std::string gleichschenklig = "ist gleichschenklig\n";
 const std::string gleichseitig = "ist gleichschenklig\nist gleichseitig\n";
-const std::string rechtwinklig = "ist rechtwinklig\n";
 const std::string normal = "normales Dreieck\n";
 
 struct Fall {
@@ -239,33 +237,7 @@ TEST_P(Befehlszeile, StartetKeinenDialog)
 }
 
 const std::string version = "seitenpruefung " SEITENPRUEFUNG_VERSION "\n";
-const std::string hilfe = "Aufruf: seitenpruefung [--help | --version]\n"
-                          "\n"
-                          "Fragt nach den Laengen der drei Seiten eines Dreiecks und sagt, ob sie ein\n"
-                          "Dreieck ergeben und welches: gleichschenklig, gleichseitig, rechtwinklig oder\n"
-                          "ein normales Dreieck. Danach wartet es auf die Return-Taste.\n"
-                          "\n"
-                          "Jede Antwort ist eine Zeile mit einer ganzen Zahl von -2147483648 bis\n"
-                          "2147483647: ein Vorzeichen nach Belieben, dann Ziffern, sonst nichts.\n"
-                          "Die Antworten koennen auch zusammen aus einer Pipe oder Datei kommen,\n"
-#ifdef _WIN32
-                          "eine je Zeile, zum Beispiel in der Eingabeaufforderung:\n"
-                          "  seitenpruefung < antworten.txt\n"
-                          "und in PowerShell:\n"
-                          "  Get-Content antworten.txt | .\\seitenpruefung.exe\n"
-                          "\n"
-                          "  --help, /?  zeigt diese Hilfe\n"
-                          "  --version   zeigt die Version\n"
-                          "\n"
-                          "Mehr dazu in LIESMICH.txt neben dem Programm.\n";
-#else
-                          "eine je Zeile, zum Beispiel: printf '3\\n4\\n5\\n\\n' | seitenpruefung\n"
-                          "\n"
-                          "  --help      zeigt diese Hilfe\n"
-                          "  --version   zeigt die Version\n"
-                          "\n"
-                          "Mehr dazu: man seitenpruefung\n";
-#endif
+using erwartet::hilfe;
 
 std::string abgewiesen(const std::string& argument)
 {
