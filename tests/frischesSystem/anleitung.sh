@@ -4,7 +4,7 @@
 # uses: as an ordinary user with sudo, line by line, failing on the first line that fails. The line that
 # starts the program gets the answers 3, 4 and 5 and must show the whole dialogue. The packages made
 # there are then compared with those in PACKAGES (CI's own build of the same commit).
-#   tests/frischesSystem/anleitung.sh [PACKAGES]      as root
+#   tests/frischesSystem/anleitung.sh [PACKAGES_FOLDER]      as root
 #   tests/frischesSystem/anleitung.sh --werkzeuge     names the Debian packages that make the packages' bytes
 # Everything it mounts lives in a mount namespace of its own, so no mount outlives it, however it ends;
 # it also unmounts them itself before it removes the system.
