@@ -4,9 +4,12 @@
 # data that cannot be executed, and a random load address.
 #   include(Haertung), then target_link_libraries(TARGET PRIVATE haertung)
 add_library(haertung INTERFACE)
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-include(CheckPIESupported)
-check_pie_supported()
+# A WebAssembly module has no load address: nothing there is position-independent.
+if(NOT WASI)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  include(CheckPIESupported)
+  check_pie_supported()
+endif()
 if(MSVC)
   # The runtime linked in, so the program needs no Visual C++ redistributable. The stack protector (/GS)
   # and a random load address with high entropy and DEP are cl's and link's defaults.
@@ -18,12 +21,21 @@ else()
   # Checked container access is _GLIBCXX_ASSERTIONS in libstdc++ and the hardening mode in libc++; each
   # library ignores the other's. Fortified buffer access needs the optimiser. No path of the build goes
   # into what it builds, so that two folders give the same program.
-  set(optionen -Wall -Wextra -Wpedantic -Wconversion -Wshadow -fstack-protector-strong
+  # WebAssembly keeps return addresses and the locals that are not addressed out of the program's memory,
+  # and checks every indirect call's type, so a buffer that overflows can overwrite no return address.
+  # WASI's C library brings no stack protector's guard (__stack_chk_guard), nor stack-clash probes: those
+  # are for the native targets.
+  set(schutz -fstack-protector-strong)
+  set(jeNachZiel -fstack-clash-protection)
+  if(WASI)
+    set(schutz)
+    set(jeNachZiel)
+  endif()
+  set(optionen -Wall -Wextra -Wpedantic -Wconversion -Wshadow ${schutz}
                -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=
                -D_GLIBCXX_ASSERTIONS -D_LIBCPP_HARDENING_MODE=_LIBCPP_HARDENING_MODE_FAST
                $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE$<SEMICOLON>-D_FORTIFY_SOURCE=3>)
-  # Options that only some targets take: control-flow protection by processor, and stack-clash probes.
-  set(jeNachZiel -fstack-clash-protection)
+  # Options that only some targets take: stack-clash probes, and control-flow protection by processor.
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86)$")
     list(APPEND jeNachZiel -fcf-protection=full)
   elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64|ARM64)$")
@@ -53,9 +65,10 @@ else()
     # the link in the program's header, so that the same sources give the same program.
     target_link_options(haertung INTERFACE -static -fstack-protector-strong
                         LINKER:--dynamicbase,--high-entropy-va,--nxcompat LINKER:--no-insert-timestamp)
-  elseif(NOT APPLE)
+  elseif(NOT APPLE AND NOT WASI)
     # ELF linkers (Linux, the BSDs): full RELRO and a stack that cannot be executed. Apple's linker
-    # takes no -z; its stacks cannot be executed anyway.
+    # takes no -z; its stacks cannot be executed anyway. wasm-ld takes none of them: a WebAssembly
+    # module has no relocations to protect, and its code is not in its memory, so no data can be run.
     target_link_options(haertung INTERFACE LINKER:-z,relro,-z,now LINKER:-z,noexecstack)
   endif()
 endif()

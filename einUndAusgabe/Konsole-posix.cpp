@@ -1,9 +1,11 @@
 #include "einUndAusgabe/Konsole.hpp"
 
 #include <cerrno>
-#include <csignal>
 #include <sys/select.h>
 #include <unistd.h>
+#ifndef __wasi__
+#include <csignal>
+#endif
 
 // Whether a descriptor blocks belongs to the open file, which the program shares with whoever started
 // it: a parent may have left standard input or output non-blocking. A read or write on it then fails
@@ -11,7 +13,7 @@
 // value on Linux, macOS and the BSDs). That is neither the end of input nor a failed write: the program
 // waits until the descriptor is ready and tries again, as a blocking one would have, and leaves the mode
 // as it found it. It waits with select, not poll: macOS's poll does not support devices and reports a
-// terminal as invalid at once.
+// terminal as invalid at once. WASI's C library has select too, and the same EAGAIN.
 
 namespace einUndAusgabe::konsole {
 
@@ -52,7 +54,10 @@ void schreibeAlles(int fd, std::string_view text)
 {
     // Writing to a pipe whose reader has gone raises SIGPIPE, which would end the process. Ignored, the
     // write fails with EPIPE instead, and that failure is ignored like any other. Set up on the first write.
+    // WASI has no signals: there such a write fails with EPIPE already.
+#ifndef __wasi__
     [[maybe_unused]] static const auto vorher = std::signal(SIGPIPE, SIG_IGN);
+#endif
 
     while (!text.empty()) {
         const auto n = ::write(fd, text.data(), text.size());
