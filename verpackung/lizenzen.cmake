@@ -13,7 +13,7 @@ cmake_minimum_required(VERSION 3.25)
 
 # Debian source package (a regular expression) -> the part it stands for, its license as Debian names
 # it, the full text that license refers to in /usr/share/common-licenses, and the upstream project.
-set(teile glibc gcc mingw llvm)
+set(teile glibc gcc mingw llvm wasi)
 set(glibc_quelle "^(glibc|cross-toolchain-base)$")
 set(glibc_name "GNU C Library (glibc)")
 set(glibc_lizenz "LGPL-2.1+")
@@ -33,21 +33,31 @@ set(mingw_text "")
 set(mingw_de "Zope Public License 2.1, gemeinfreie Teile, MIT- und BSD-Vermerke (winpthreads)")
 set(mingw_en "Zope Public License 2.1, parts in the public domain, MIT and BSD notices (winpthreads)")
 set(llvm_quelle "^llvm-toolchain-[0-9]+$")
-set(llvm_name "LLVM libc++ and libc++abi")
+set(llvm_name "LLVM libc++ and libc++abi (and for WebAssembly the compiler-rt builtins)")
 set(llvm_lizenz "Apache-2.0 with LLVM exception")
 set(llvm_text Apache-2.0)
 set(llvm_de "Apache License 2.0 mit der LLVM-Ausnahme, die Programme frei laesst")
 set(llvm_en "Apache License 2.0 with the LLVM exception, which leaves programs free")
+set(wasi_quelle "^wasi-libc$")
+set(wasi_name "WASI C library (wasi-libc, with parts of musl)")
+set(wasi_lizenz "CC0-1.0 and Expat and BSD-2-clause and Apache-2.0")
+set(wasi_text CC0-1.0)
+set(wasi_de "CC0 1.0 (gemeinfrei), die Teile aus musl unter der MIT-Lizenz, BSD-2-Klausel-Vermerke")
+set(wasi_en "CC0 1.0 (public domain), the parts from musl under the MIT License, BSD 2-clause notices")
 
-# The map names each input of the link: LOAD lines, and the archive members it took. An object file is
-# always inside; an archive only if a member was taken. Inputs of the build's own are relative paths.
-file(STRINGS "${KARTE}" zeilen REGEX "^(LOAD /|/)")
+# The map names each input of the link. GNU ld's: LOAD lines, and the archive members it took. An object
+# file is always inside; an archive only if a member was taken. wasm-ld's: each piece of the program in
+# a column of its own, with the object or archive member it came from. Inputs of the build's own are
+# relative paths.
+file(STRINGS "${KARTE}" zeilen REGEX "^(LOAD /|/| +[-0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +/)")
 set(dateien)
 foreach(zeile IN LISTS zeilen)
   # if() evaluates both sides of an OR, and the second would clear the first one's match.
   if(zeile MATCHES "^LOAD (/[^ ]+\\.o)$")
     list(APPEND dateien "${CMAKE_MATCH_1}")
   elseif(zeile MATCHES "^(/[^ (]+\\.a)\\(")
+    list(APPEND dateien "${CMAKE_MATCH_1}")
+  elseif(zeile MATCHES "^ +[-0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +(/[^ (:]+\\.[ao])[(:]")
     list(APPEND dateien "${CMAKE_MATCH_1}")
   endif()
 endforeach()

@@ -13,7 +13,9 @@ karte=$2
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-bibliotheken=$(sed -n -E -e 's/^LOAD (\/[^ ]+\.o)$/\1/p' -e 's/^(\/[^ (]+\.a)\(.*/\1/p' "$karte" | sort -u)
+# GNU ld's map, and wasm-ld's (a column with the object or archive member of each piece).
+bibliotheken=$(sed -n -E -e 's/^LOAD (\/[^ ]+\.o)$/\1/p' -e 's/^(\/[^ (]+\.a)\(.*/\1/p' \
+    -e 's/^ +[-0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +(\/[^ (:]+\.[ao])[(:].*/\1/p' "$karte" | sort -u)
 [ -n "$bibliotheken" ] || { echo "the map $karte names no library"; exit 1; }
 fehler=0
 for paket in "$pakete"/seitenpruefung*.{tar.gz,zip,deb}; do
