@@ -20,6 +20,7 @@ cd "$tmp/entpackt"/*/
 echo "unpacked $(basename "${archive[0]}"):" $(find . -type f | sort)
 case "${archive[0]}" in
 *.zip) noetig=(seitenpruefung.exe LIESMICH.txt antworten.txt LICENSE) ;;
+*-WASI-*) noetig=(bin/seitenpruefung.wasm bin/wasi.mjs LIESMICH.txt antworten.txt share/doc/seitenpruefung/LICENSE) ;;
 *) noetig=(bin/seitenpruefung share/man/man1/seitenpruefung.1 LIESMICH.txt antworten.txt
            share/doc/seitenpruefung/LICENSE) ;;
 esac
@@ -32,9 +33,13 @@ if [ -f bin/seitenpruefung ] && grep -n -i -E '\.exe|/\?' LIESMICH.txt; then
     exit 1
 fi
 
-# Wine needs its environment; a Linux program needs none.
+# Wine needs its environment; a Linux program needs none, nor does the WASI program with the runner
+# beside it, in the Node on the PATH.
 if [ -f seitenpruefung.exe ]; then
     printf '3\n4\n5\n\n' | "${emulator[@]}" ./seitenpruefung.exe >"$tmp/ausgabe"
+elif [ -f bin/seitenpruefung.wasm ]; then
+    printf '3\n4\n5\n\n' | env -i PATH=/usr/local/bin:/usr/bin:/bin node --no-warnings bin/wasi.mjs bin/seitenpruefung.wasm \
+        >"$tmp/ausgabe"
 else
     printf '3\n4\n5\n\n' | env -i ${emulator[@]+"${emulator[@]}"} bin/seitenpruefung >"$tmp/ausgabe"
 fi
@@ -54,7 +59,7 @@ while IFS= read -r zeile; do
     *.exe*) [ ${#emulator[@]} -gt 0 ] || continue
             "${emulator[@]}" cmd /c "$zeile" </dev/null >"$tmp/beispiel" ;;
     *) [ ${#emulator[@]} -eq 0 ] || continue
-       env -i PATH=/usr/bin:/bin sh -c "$zeile" </dev/null >"$tmp/beispiel" ;;
+       env -i PATH=/usr/local/bin:/usr/bin:/bin sh -c "$zeile" </dev/null >"$tmp/beispiel" ;;
     esac
     if ! cmp -s "$erwartet" "$tmp/beispiel"; then
         echo "the notes' example \"$zeile\" wrote:"

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""What the native program's terminal shows for each case: the program on a pseudo-terminal in its
+default mode (canonical, echo, ICRNL, ONLCR, ECHOCTL), typed into as a keyboard would, each step once
+the screen ends with what the step waits for. The screen is read off what the terminal sent: CR LF as
+LF, and the erase of a character ("\\b \\b") as that character gone. The page's console must show the same.
+
+    referenz.py PROGRAM... < CASES.json > SCREENS.json
+
+A case is a list of steps, each [WAIT, KEYS, PASTE]: the text the screen must end with first ("" for
+none), the keys typed one by one ("\\n" Enter, "\\b" Backspace, "\\x04" Ctrl+D, "\\x03" Ctrl+C), and a
+block pasted at once. The answer: each case's screen, and the program's exit status (or -SIGNAL).
+"""
+import json
+import os
+import pty
+import select
+import sys
+import time
+
+FRIST = 20  # seconds that a step may wait for its text
+TASTEN = {"\n": b"\r", "\b": b"\x7f"}
+
+
+def sichtbar(gesendet):
+    text = []
+    i = 0
+    while i < len(gesendet):
+        if gesendet.startswith("\b \b", i):
+            if text:
+                text.pop()
+            i += 3
+        elif gesendet.startswith("\r\n", i):
+            text.append("\n")
+            i += 2
+        else:
+            text.append(gesendet[i])
+            i += 1
+    return "".join(text)
+
+
+def lauf(programm, schritte):
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execvp(programm[0], programm)
+    gesendet = b""
+
+    def lesen(bis):
+        nonlocal gesendet
+        while True:
+            rest = bis - time.monotonic()
+            if rest <= 0:
+                return False
+            bereit, _, _ = select.select([fd], [], [], rest)
+            if not bereit:
+                return False
+            try:
+                stueck = os.read(fd, 65536)
+            except OSError:
+                return False
+            if not stueck:
+                return False
+            gesendet += stueck
+            return True
+
+    for warte, tasten, einfuegen in schritte:
+        bis = time.monotonic() + FRIST
+        while not sichtbar(gesendet.decode("utf-8", "replace")).endswith(warte):
+            if not lesen(bis):
+                raise SystemExit(f"the program's terminal never showed {warte!r}; it showed:\n{gesendet!r}")
+        for taste in tasten:
+            os.write(fd, TASTEN.get(taste, taste.encode()))
+            # One key at a time, as typed: the terminal echoes each before the next.
+            lesen(time.monotonic() + 0.05)
+        if einfuegen:
+            os.write(fd, einfuegen.replace("\n", "\r").encode())
+    # The rest, up to the program's end.
+    while lesen(time.monotonic() + FRIST):
+        pass
+    _, status = os.waitpid(pid, 0)
+    os.close(fd)
+    code = os.waitstatus_to_exitcode(status)
+    return sichtbar(gesendet.decode("utf-8", "replace")), code
+
+
+def main():
+    faelle = json.load(sys.stdin)
+    json.dump({name: lauf(sys.argv[1:], schritte) for name, schritte in faelle.items()}, sys.stdout)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,302 @@
+// The page in a real browser, typed into key by key as a learner would: every case of faelle.mjs, its
+// screen compared byte for byte with what the native program's terminal shows for the same keys. Then
+// a second run after "Neu starten", the page on a phone's or a tablet's screen, and the requests made:
+// the page's own load and nothing else.
+//   node seite.mjs BROWSER WAY DEVICE PAGE DIALOG345 PROGRAM... [--falsche-erwartung]
+//     BROWSER chromium (over CDP), firefox (Firefox ESR over WebDriver BiDi), webkit (WebKitGTK's
+//             MiniBrowser over WebDriver; run it under xvfb-run)
+//     WAY     datei (opened from file://) or http (served from the loopback)
+//     DEVICE  rechner, telefon (390 x 844) or tablet (820 x 1180), the last two with touch where the
+//             browser's driver has it
+//     PROGRAM the native program, for the terminal's screens
+// --falsche-erwartung expects "ist gleichseitig" of the 3-4-5 run, so that the run must fail.
+import { spawn, spawnSync } from 'node:child_process';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import path from 'node:path';
+import process from 'node:process';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { faelle } from './faelle.mjs';
+
+const hier = path.dirname(fileURLToPath(import.meta.url));
+const argumente = process.argv.slice(2).filter((a) => !a.startsWith('--'));
+const falsch = process.argv.includes('--falsche-erwartung');
+const [browserName, weg, geraet, seite, dialog345, ...programm] = argumente;
+const FRIST = 20000;
+
+// The parts of a 3-4-5 run on a pipe: the prompts, and the notice after the verdict.
+const dialog = readFileSync(dialog345, 'utf8');
+const [fragen, hinweis] = dialog.split('ist rechtwinklig\n');
+const [frage1, frage2, frage3] = fragen.split('Seite: ').slice(0, 3).map((f) => f + 'Seite: ');
+const tabelle = faelle({ frage1, frage2, frage3, hinweis });
+
+// The native program's screens, for the cases that do not say what they expect.
+const amTerminal = Object.fromEntries(Object.entries(tabelle).filter(([, f]) => !f.erwartet)
+    .map(([name, f]) => [name, f.schritte.map(([warte, tasten, block]) => [warte, tasten, block ?? ''])]));
+const referenz = spawnSync('python3', [path.join(hier, 'referenz.py'), ...programm],
+    { input: JSON.stringify(amTerminal), maxBuffer: 1 << 26 });
+if (referenz.status !== 0) {
+    console.log(`the native program's screens could not be had: ${referenz.stderr}`);
+    process.exit(1);
+}
+const screens = JSON.parse(referenz.stdout);
+for (const [name, fall] of Object.entries(tabelle)) {
+    fall.erwartet ??= screens[name][0];
+    const status = screens[name]?.[1];
+    if (status !== undefined && status !== (fall.unterbrochen ? -2 : 0)) {
+        console.log(`the native program ended ${name} with status ${status}`);
+        process.exit(1);
+    }
+}
+if (falsch) {
+    tabelle.rechtwinklig345.erwartet = tabelle.rechtwinklig345.erwartet.replace('ist rechtwinklig', 'ist gleichseitig');
+}
+
+// Served from the loopback, every request noted: the page's own, and nothing else, is allowed.
+const anfragen = [];
+let adresse = pathToFileURL(path.resolve(seite)).href;
+let server = null;
+if (weg === 'http') {
+    const inhalt = readFileSync(seite);
+    server = createServer((anfrage, antwort) => {
+        anfragen.push(anfrage.method + ' ' + anfrage.url);
+        if (anfrage.url === '/seitenpruefung.html') {
+            antwort.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(inhalt);
+        } else {
+            antwort.writeHead(404).end();
+        }
+    });
+    await new Promise((bereit) => server.listen(0, '127.0.0.1', bereit));
+    adresse = `http://127.0.0.1:${server.address().port}/seitenpruefung.html`;
+} else if (weg !== 'datei') {
+    console.log(`no such way: ${weg}`);
+    process.exit(2);
+}
+const geraete = { rechner: null, telefon: { width: 390, height: 844 }, tablet: { width: 820, height: 1180 } };
+const bildschirmGroesse = geraete[geraet];
+if (bildschirmGroesse === undefined) {
+    console.log(`no such device: ${geraet}`);
+    process.exit(2);
+}
+
+// Each browser behind the same few operations.
+async function puppeteerBrowser(produkt, ausfuehrbar) {
+    const { default: puppeteer } = await import('puppeteer-core');
+    const argumente = produkt === 'chrome'
+        ? ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+            '--disable-gpu', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])]
+        : [];
+    const browser = await puppeteer.launch({ browser: produkt, executablePath: ausfuehrbar, headless: true, args: argumente });
+    const page = (await browser.pages())[0] ?? await browser.newPage();
+    const geladen = [];
+    // A data: address is no request: the browser has what it names already.
+    page.on('request', (r) => r.url().startsWith('data:') || geladen.push(r.url()));
+    if (bildschirmGroesse) {
+        await page.setViewport({ ...bildschirmGroesse, hasTouch: produkt === 'chrome', isMobile: produkt === 'chrome' });
+    }
+    const taste = async (name, strg) => {
+        if (strg) {
+            await page.keyboard.down('Control');
+        }
+        await page.keyboard.press(name);
+        if (strg) {
+            await page.keyboard.up('Control');
+        }
+    };
+    return {
+        geladen,
+        laden: (url) => page.goto(url),
+        ausfuehren: (skript, ...werte) => page.evaluate(skript, ...werte),
+        tippen: async (zeichen) => {
+            const namen = { '\n': ['Enter'], '\b': ['Backspace'], '\x04': ['d', true], '\x03': ['c', true] };
+            if (namen[zeichen]) {
+                await taste(...namen[zeichen]);
+            } else {
+                await page.keyboard.type(zeichen);
+            }
+        },
+        antippen: async (auswahl) => {
+            const feld = await page.$(auswahl);
+            if (produkt === 'chrome') {
+                await feld.tap();
+            } else {
+                await feld.click();
+            }
+        },
+        beenden: () => browser.close(),
+    };
+}
+
+async function webkitBrowser() {
+    const { Builder, By, Key } = await import('selenium-webdriver');
+    // Debian installs it under the machine's triplet: /usr/lib/TRIPLET/webkit2gtk-4.1/MiniBrowser.
+    const minibrowser = readdirSync('/usr/lib').map((d) => `/usr/lib/${d}/webkit2gtk-4.1/MiniBrowser`).find(existsSync);
+    if (!minibrowser) {
+        throw new Error('no MiniBrowser of WebKitGTK in /usr/lib/*/webkit2gtk-4.1 (Debian package libwebkit2gtk-4.1-0)');
+    }
+    const port = 4400 + (process.pid % 1000);
+    const treiber = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], { stdio: 'ignore' });
+    const bis = Date.now() + FRIST;
+    let driver = null;
+    while (!driver) {
+        try {
+            driver = await new Builder().usingServer(`http://127.0.0.1:${port}`)
+                .withCapabilities({ browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary: minibrowser, args: ['--automation'] } })
+                .build();
+        } catch (e) {
+            if (Date.now() > bis) {
+                treiber.kill();
+                throw e;
+            }
+            await new Promise((weiter) => setTimeout(weiter, 200));
+        }
+    }
+    if (bildschirmGroesse) {
+        await driver.manage().window().setRect(bildschirmGroesse);
+    }
+    const namen = { '\n': Key.ENTER, '\b': Key.BACK_SPACE };
+    return {
+        geladen: null,
+        laden: (url) => driver.get(url),
+        ausfuehren: (skript, ...werte) => driver.executeScript(`return (${skript})(...arguments)`, ...werte),
+        tippen: async (zeichen) => {
+            const aktionen = driver.actions();
+            if (zeichen === '\x04' || zeichen === '\x03') {
+                await aktionen.keyDown(Key.CONTROL).sendKeys(zeichen === '\x04' ? 'd' : 'c').keyUp(Key.CONTROL).perform();
+            } else {
+                await aktionen.sendKeys(namen[zeichen] ?? zeichen).perform();
+            }
+        },
+        antippen: async (auswahl) => driver.findElement(By.css(auswahl)).click(),
+        beenden: async () => {
+            await driver.quit();
+            treiber.kill();
+        },
+    };
+}
+
+const browser = browserName === 'webkit' ? await webkitBrowser()
+    : browserName === 'firefox' ? await puppeteerBrowser('firefox', '/usr/bin/firefox-esr')
+        : browserName === 'chromium' ? await puppeteerBrowser('chrome', '/usr/bin/chromium') : null;
+if (!browser) {
+    console.log(`no such browser: ${browserName}`);
+    process.exit(2);
+}
+
+const zustand = () => browser.ausfuehren(() => ({
+    bildschirm: document.getElementById('bildschirm').textContent,
+    beendet: !document.getElementById('ende').hidden,
+}));
+async function warten(bedingung, was) {
+    const bis = Date.now() + FRIST;
+    for (;;) {
+        const z = await zustand();
+        if (bedingung(z)) {
+            return z;
+        }
+        if (Date.now() > bis) {
+            throw new Error(`the page never ${was}; its screen: ${JSON.stringify(z.bildschirm.slice(-300))}`);
+        }
+        await new Promise((weiter) => setTimeout(weiter, 10));
+    }
+}
+const einfuegen = (block) => browser.ausfuehren((text) => {
+    const feld = document.getElementById('tasten');
+    feld.value = text;
+    feld.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: text, bubbles: true }));
+}, block);
+
+async function durchlaufen(fall) {
+    for (const [warte, tasten, block] of fall.schritte) {
+        await warten((z) => z.bildschirm.endsWith(warte), `showed ${JSON.stringify(warte.slice(-60))}`);
+        for (const zeichen of tasten) {
+            await browser.tippen(zeichen);
+        }
+        if (block) {
+            await einfuegen(block);
+        }
+    }
+    return warten((z) => z.beendet, 'ended');
+}
+
+let bestanden = 0;
+let fehlgeschlagen = 0;
+function urteil(name, gut, warum) {
+    if (gut) {
+        bestanden++;
+        console.log(`ok      ${name}`);
+    } else {
+        fehlgeschlagen++;
+        console.log(`FAILED ${name}: ${warum}`);
+    }
+}
+const unterschied = (soll, ist) => {
+    let i = 0;
+    while (i < soll.length && soll[i] === ist[i]) {
+        i++;
+    }
+    return `differs at byte ${i}: expected ${JSON.stringify(soll.slice(i, i + 80))}, shown ${JSON.stringify(ist.slice(i, i + 80))}`;
+};
+
+const name = `${browserName}, ${weg}, ${geraet}`;
+let ladungen = 0;
+async function oeffnen() {
+    ladungen++;
+    await browser.laden(adresse);
+    await warten((z) => z.bildschirm === frage1, 'showed its first prompt');
+}
+try {
+    const ausgewaehlt = geraet === 'rechner' ? Object.entries(tabelle) : [['rechtwinklig345', tabelle.rechtwinklig345]];
+    for (const [fallName, fall] of ausgewaehlt) {
+        try {
+            await oeffnen();
+            const z = await durchlaufen(fall);
+            urteil(fallName, z.beendet && z.bildschirm === fall.erwartet,
+                z.beendet ? unterschied(fall.erwartet, z.bildschirm) : 'the program did not end');
+        } catch (e) {
+            urteil(fallName, false, e.message);
+        }
+    }
+    // Started again in the same page: a new run, from an empty screen.
+    try {
+        await browser.antippen('#nochmal');
+        await warten((z) => z.bildschirm === frage1 && !z.beendet, 'started again');
+        const z = await durchlaufen(tabelle.gleichseitig);
+        urteil('neuGestartet', z.beendet && z.bildschirm === tabelle.gleichseitig.erwartet,
+            unterschied(tabelle.gleichseitig.erwartet, z.bildschirm));
+    } catch (e) {
+        urteil('neuGestartet', false, e.message);
+    }
+    // The keyboard goes to the console when the page opens and when it is tapped; nothing scrolls
+    // sideways; the field takes no capitals, corrections or zoom.
+    await oeffnen();
+    const tastatur = () => browser.ausfuehren(() => document.activeElement?.id ?? '');
+    urteil('tastaturBeimOeffnen', (await tastatur()) === 'tasten', `the focus is on "${await tastatur()}"`);
+    await browser.ausfuehren(() => document.activeElement.blur());
+    await browser.antippen('#bildschirm');
+    urteil('tastaturBeimAntippen', (await tastatur()) === 'tasten', `the focus is on "${await tastatur()}"`);
+    const mass = await browser.ausfuehren(() => {
+        const feld = document.getElementById('tasten');
+        return {
+            breit: document.documentElement.scrollWidth, fenster: document.documentElement.clientWidth,
+            schrift: parseFloat(getComputedStyle(feld).fontSize),
+            felder: [feld.getAttribute('autocapitalize'), feld.getAttribute('autocorrect'), feld.getAttribute('spellcheck')].join(' '),
+        };
+    });
+    urteil('keinSeitwaertsScrollen', mass.breit <= mass.fenster, `${mass.breit} px wide in a window of ${mass.fenster}`);
+    urteil('keineGrossbuchstabenKorrekturOderZoom', mass.felder === 'off off false' && mass.schrift >= 16,
+        `${mass.felder}, ${mass.schrift} px`);
+    // The page's own load each time, and not one request more: as the server saw them, or, from a file,
+    // as the browser's driver reports them (Firefox's reports no load of a file, WebKit's none at all).
+    const eigene = weg === 'http' ? anfragen : browser.geladen;
+    if (eigene) {
+        const fremde = eigene.filter((a) => a !== 'GET /seitenpruefung.html' && a !== adresse);
+        const anzahl = weg === 'http' ? eigene.length === ladungen : eigene.length <= ladungen;
+        urteil('keineAnfrage', fremde.length === 0 && anzahl, `${eigene.length} requests for ${ladungen} loads: ${fremde.join(', ')}`);
+    }
+} finally {
+    await browser.beenden();
+    server?.close();
+}
+console.log(`${name}: ${bestanden} passed, ${fehlgeschlagen} failed`);
+process.exit(fehlgeschlagen === 0 ? 0 : 1);
