@@ -1,31 +1,38 @@
 #!/usr/bin/env bash
 # Makes every package of this checkout, as those who hand the program out want them: into one folder,
 # with one SHA256SUMS that `sha256sum -c SHA256SUMS` checks there. The Linux archives and .deb packages
-# for x86-64, arm64 and 32-bit ARM, and the Windows zip. Each release preset is built without its tests,
-# in build-pakete/PRESET, so that the presets' own build folders keep their tests.
-#   verpackung/alle-pakete.sh FOLDER [PRESET...]     (default: default arm64 arm32 windows)
+# for x86-64, arm64 and 32-bit ARM, the Windows zip, and for WebAssembly the page and the WASI archive.
+# Each release preset is built without its tests, in build-pakete/PRESET, so that the presets' own build
+# folders keep their tests.
+#   verpackung/alle-pakete.sh FOLDER [PRESET...]     (default: default arm64 arm32 windows web)
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: verpackung/alle-pakete.sh FOLDER [PRESET...]"; exit 2; }
 quelle=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$1"
 ziel=$(cd "$1" && pwd)
 shift
-if [ $# -gt 0 ]; then presets=("$@"); else presets=(default arm64 arm32 windows); fi
+if [ $# -gt 0 ]; then presets=("$@"); else presets=(default arm64 arm32 windows web); fi
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
-# What each preset's build needs beyond CMake, make, git and Python 3: its compiler, and the Debian
-# package that brings it.
-declare -A compiler=([default]=g++ [arm64]=aarch64-linux-gnu-g++ [arm32]=arm-linux-gnueabi-g++
-                     [windows]=x86_64-w64-mingw32-g++-posix)
-declare -A paket=([default]=g++ [arm64]=g++-aarch64-linux-gnu [arm32]=g++-arm-linux-gnueabi
-                  [windows]=g++-mingw-w64-x86-64)
+# What each preset's build needs beyond CMake, make, git and Python 3: its tools, each with the Debian
+# package that brings it (TOOL:PACKAGE). WebAssembly needs the WASI C library and LLVM's C++ library
+# for wasm32 as well, which no tool names.
+declare -A werkzeuge=([default]=g++:g++ [arm64]=aarch64-linux-gnu-g++:g++-aarch64-linux-gnu
+                      [arm32]=arm-linux-gnueabi-g++:g++-arm-linux-gnueabi
+                      [windows]=x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64
+                      [web]="clang++-19:clang-19 wasm-ld-19:lld-19 llvm-strip-19:llvm-19 wasm-opt:binaryen")
 fehlt=()
 for werkzeug in cmake make git python3; do
     command -v "$werkzeug" >/dev/null || fehlt+=("$werkzeug")
 done
 for preset in "${presets[@]}"; do
-    [ -n "${compiler[$preset]:-}" ] || { echo "no packages are made with the preset $preset"; exit 2; }
-    command -v "${compiler[$preset]}" >/dev/null || fehlt+=("${paket[$preset]}")
+    [ -n "${werkzeuge[$preset]:-}" ] || { echo "no packages are made with the preset $preset"; exit 2; }
+    for paar in ${werkzeuge[$preset]}; do
+        command -v "${paar%%:*}" >/dev/null || fehlt+=("${paar#*:}")
+    done
+    if [ "$preset" = web ] && { ! [ -f /usr/lib/wasm32-wasi/libc.a ] || ! [ -f /usr/lib/wasm32-wasi/libc++.a ]; }; then
+        fehlt+=(wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32)
+    fi
 done
 if [ ${#fehlt[@]} -gt 0 ]; then
     echo "missing: ${fehlt[*]}; install them with: apt-get install ${fehlt[*]}"

@@ -84,4 +84,24 @@ for paket in "$pakete"/seitenpruefung*.{tar.gz,zip,deb}; do
     fi
     echo "$(basename "$paket"): the notices of" $(basename -a $bibliotheken)
 done
+# The page carries them in itself: the program's license, BIBLIOTHEKEN.txt naming every library, and
+# each library's copyright file, as the page's text shows them.
+for seite in "$pakete"/seitenpruefung*.html; do
+    [ -f "$seite" ] || continue
+    dateien=("$(dirname "$0")/../../LICENSE")
+    for datei in $bibliotheken; do
+        quelle=$(dpkg-query -S "$(realpath "$datei")" 2>/dev/null || dpkg-query -S "$datei")
+        dateien+=("/usr/share/doc/${quelle%%:*}/copyright")
+    done
+    python3 - "$seite" "${dateien[@]}" $(basename -a $bibliotheken) <<'PRUEFUNG' || fehler=1
+import html, pathlib, sys
+seite = pathlib.Path(sys.argv[1]).read_text()
+fehlt = [a for a in sys.argv[2:] if "/" in a and html.escape(pathlib.Path(a).read_text()) not in seite]
+fehlt += [a for a in sys.argv[2:] if "/" not in a and html.escape(a) not in seite]
+for a in fehlt:
+    print(f"{pathlib.Path(sys.argv[1]).name}: does not show {a}")
+sys.exit(1 if fehlt else 0)
+PRUEFUNG
+    echo "$(basename "$seite"): the notices of" $(basename -a $bibliotheken)
+done
 exit "$fehler"
