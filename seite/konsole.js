@@ -28,9 +28,17 @@
     // The screen: what the program wrote and what was echoed, then the line being typed.
     let geschrieben = '';
     let zeile = '';
+    // The cursor kept in sight once a frame, not at every change: each scroll lays the page out anew.
+    let rollen = false;
     const zeigen = () => {
         bildschirm.textContent = geschrieben + zeile;
-        tasten.scrollIntoView({ block: 'nearest' });
+        if (!rollen) {
+            rollen = true;
+            requestAnimationFrame(() => {
+                rollen = false;
+                tasten.scrollIntoView({ block: 'nearest' });
+            });
+        }
     };
 
     // Handed over, not yet read: each entry the bytes of one line (with its line feed, or without it
@@ -47,7 +55,15 @@
         }
     }
 
-    const modul = WebAssembly.compile(Uint8Array.from(atob(PROGRAMM), (c) => c.charCodeAt(0)));
+    // Compiled at once, while the page is parsed, so that the first prompt is in the page's first frame.
+    const modul = (() => {
+        const text = atob(PROGRAMM);
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; i++) {
+            bytes[i] = text.charCodeAt(i);
+        }
+        return new WebAssembly.Module(bytes);
+    })();
 
     function imports() {
         const speicher = () => new DataView(lauf.instanz.exports.memory.buffer);
@@ -163,7 +179,7 @@
         nochmal.focus();
     }
 
-    async function starten() {
+    function starten() {
         geschrieben = '';
         zeile = '';
         eingaben = [];
@@ -171,7 +187,7 @@
         tasten.hidden = false;
         zeigen();
         lauf = { instanz: null, wartet: false, stapel: 0, text: new TextDecoder() };
-        lauf.instanz = await WebAssembly.instantiate(await modul, imports());
+        lauf.instanz = new WebAssembly.Instance(modul, imports());
         // Asyncify's saved stack, in a page of memory of its own above what the program has: the
         // program's allocator takes only pages that it grows itself, after this one.
         const speicher = lauf.instanz.exports.memory;
@@ -181,6 +197,8 @@
         lauf.stapel = seite;
         tasten.focus();
         weiter();
+        // When the first prompt is on the screen: the frame after it was written (for bench/seite.mjs).
+        requestAnimationFrame(() => performance.mark('ersteFrage'));
     }
 
     // What a terminal does with each typed character.
