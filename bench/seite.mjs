@@ -12,7 +12,7 @@ import { oeffnen } from '../tests/browser/browser.mjs';
 
 const hier = path.dirname(fileURLToPath(import.meta.url));
 const [seite, ...namen] = process.argv.slice(2);
-const RUNDEN = 15;
+const RUNDEN = 31;
 const FRAME = 16;
 const median = (werte) => [...werte].sort((a, b) => a - b)[Math.floor(werte.length / 2)];
 

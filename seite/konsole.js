@@ -25,13 +25,20 @@
     const ENOSYS = 52;
     const ESPIPE = 70;
 
-    // The screen: what the program wrote and what was echoed, then the line being typed.
-    let geschrieben = '';
+    // The screen: what the program wrote and what was echoed, each piece a text of its own, so that a
+    // screen reader reads out what is added to the log; then the line being typed, which it does not,
+    // since the keyboard says it already.
+    const zeileFeld = document.getElementById('zeile');
     let zeile = '';
+    const schreiben = (text) => {
+        if (text) {
+            bildschirm.insertBefore(document.createTextNode(text), zeileFeld);
+        }
+    };
     // The cursor kept in sight once a frame, not at every change: each scroll lays the page out anew.
     let rollen = false;
     const zeigen = () => {
-        bildschirm.textContent = geschrieben + zeile;
+        zeileFeld.textContent = zeile;
         if (!rollen) {
             rollen = true;
             requestAnimationFrame(() => {
@@ -90,7 +97,7 @@
                     for (let i = 0; i < anzahl; i++) {
                         const anfang = m.getUint32(iovs + 8 * i, true);
                         const laenge = m.getUint32(iovs + 8 * i + 4, true);
-                        geschrieben += lauf.text.decode(bytes().subarray(anfang, anfang + laenge), { stream: true });
+                        schreiben(lauf.text.decode(bytes().subarray(anfang, anfang + laenge), { stream: true }));
                         summe += laenge;
                     }
                     m.setUint32(geschriebenZeiger, summe, true);
@@ -180,7 +187,7 @@
     }
 
     function starten() {
-        geschrieben = '';
+        bildschirm.replaceChildren(zeileFeld);
         zeile = '';
         eingaben = [];
         ende.hidden = true;
@@ -208,7 +215,7 @@
         }
         for (const zeichen of text.replace(/\r\n?/g, '\n')) {
             if (zeichen === '\n') {
-                geschrieben += zeile + '\n';
+                schreiben(zeile + '\n');
                 eingaben.push(utf8.encode(zeile + '\n'));
                 zeile = '';
             } else {
@@ -227,14 +234,14 @@
 
     function eingabeEnde() {
         eingaben.push(utf8.encode(zeile));
-        geschrieben += zeile;
+        schreiben(zeile);
         zeile = '';
         zeigen();
         fortsetzen();
     }
 
     function unterbrechen() {
-        geschrieben += zeile + '^C';
+        schreiben(zeile + '^C');
         zeile = '';
         beendet();
     }

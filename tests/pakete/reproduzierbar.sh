@@ -4,10 +4,10 @@
 # that must not matter: the folder (two clones, their names of different lengths), the umask, the time
 # zone, the locale, the time of the build, and the user (the second one runs as nobody when the first
 # runs as root).
-#   tests/pakete/reproduzierbar.sh [PRESET...]     (default: default arm64 arm32 windows)
+#   tests/pakete/reproduzierbar.sh [PRESET...]     (default: default arm64 arm32 windows web)
 set -euo pipefail
 quelle=$(cd "$(dirname "$0")/../.." && pwd)
-if [ $# -gt 0 ]; then presets=("$@"); else presets=(default arm64 arm32 windows); fi
+if [ $# -gt 0 ]; then presets=("$@"); else presets=(default arm64 arm32 windows web); fi
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 chmod 755 "$tmp"
