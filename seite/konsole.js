@@ -267,10 +267,13 @@
         } else if (e.key === 'Backspace') {
             e.preventDefault();
             loeschen();
-        } else if (e.key.length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey && document.activeElement !== tasten) {
-            // Typed while the console had not the focus: the key still belongs to it.
+        } else if (Array.from(e.key).length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey) {
+            // A character key: the console's, wherever the focus or a selection is. What gives no such
+            // key (an on-screen keyboard, an input method, AltGr, a paste) comes through the text area.
             e.preventDefault();
-            tasten.focus();
+            if (document.activeElement !== tasten) {
+                tasten.focus();
+            }
             tippen(e.key);
         }
     });

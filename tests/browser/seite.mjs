@@ -170,6 +170,28 @@ try {
     } catch (e) {
         urteil('neuGestartet', false, e.message);
     }
+    // With text selected, Ctrl+C copies it and the program goes on, as in a terminal window.
+    try {
+        await oeffnen();
+        await browser.tippen('3');
+        await browser.tippen('\n');
+        await warten((z) => z.bildschirm.endsWith(frage2), 'asked for the second side');
+        await browser.ausfuehren(() => window.getSelection().selectAllChildren(document.getElementById('bildschirm')));
+        await browser.tippen('\x03');
+        const z = await zustand();
+        await browser.ausfuehren(() => window.getSelection().removeAllRanges());
+        const weiter = await durchlaufen({ schritte: [[frage2, '4\n'], [frage3, '5\n'], [hinweis, '\n']] });
+        urteil('strgCMitAuswahlKopiert', !z.beendet && weiter.bildschirm === tabelle.rechtwinklig345.erwartet,
+            z.beendet ? 'Ctrl+C ended the program' : unterschied(tabelle.rechtwinklig345.erwartet, weiter.bildschirm));
+    } catch (e) {
+        urteil('strgCMitAuswahlKopiert', false, e.message);
+    }
+    // A screen reader reads out what is added to the console's log, not each typed key a second time.
+    const vorlesen = await browser.ausfuehren(() => {
+        const b = document.getElementById('bildschirm');
+        return [b.getAttribute('role'), b.getAttribute('aria-live'), document.getElementById('zeile').getAttribute('aria-hidden')].join(' ');
+    });
+    urteil('bildschirmleserHoertDasProtokoll', vorlesen === 'log polite true', vorlesen);
     // The keyboard goes to the console when the page opens and when it is tapped; nothing scrolls
     // sideways; the field takes no capitals, corrections or zoom.
     await oeffnen();
