@@ -64,6 +64,9 @@
 
     // Compiled at once, while the page is parsed, so that the first prompt is in the page's first frame.
     const modul = (() => {
+        if (Uint8Array.fromBase64) {
+            return new WebAssembly.Module(Uint8Array.fromBase64(PROGRAMM));
+        }
         const text = atob(PROGRAMM);
         const bytes = new Uint8Array(text.length);
         for (let i = 0; i < text.length; i++) {
