@@ -62,18 +62,25 @@
         }
     }
 
-    // Compiled at once, while the page is parsed, so that the first prompt is in the page's first frame.
-    const modul = (() => {
+    // Compiled at once, while the page is parsed, so that the first prompt is in the page's first frame;
+    // in a browser that compiles a module of this size only asynchronously, as soon as it can.
+    const code = (() => {
         if (Uint8Array.fromBase64) {
-            return new WebAssembly.Module(Uint8Array.fromBase64(PROGRAMM));
+            return Uint8Array.fromBase64(PROGRAMM);
         }
         const text = atob(PROGRAMM);
         const bytes = new Uint8Array(text.length);
         for (let i = 0; i < text.length; i++) {
             bytes[i] = text.charCodeAt(i);
         }
-        return new WebAssembly.Module(bytes);
+        return bytes;
     })();
+    let modul = null;
+    try {
+        modul = new WebAssembly.Module(code);
+    } catch {
+        modul = WebAssembly.compile(code);
+    }
 
     function imports() {
         const speicher = () => new DataView(lauf.instanz.exports.memory.buffer);
@@ -155,11 +162,12 @@
         try {
             ex._start();
         } catch (e) {
-            if (e instanceof Beendet) {
-                beendet();
-                return;
+            // The program's exit, or its end by a fault (a trap), which the browser's console shows.
+            beendet();
+            if (!(e instanceof Beendet)) {
+                throw e;
             }
-            throw e;
+            return;
         }
         if (ex.asyncify_get_state() === 1) {
             ex.asyncify_stop_unwind();
@@ -190,6 +198,13 @@
     }
 
     function starten() {
+        if (modul instanceof Promise) {
+            modul.then((fertig) => {
+                modul = fertig;
+                starten();
+            });
+            return;
+        }
         bildschirm.replaceChildren(zeileFeld);
         zeile = '';
         eingaben = [];
