@@ -1,41 +1,59 @@
 #!/usr/bin/env python3
 """Makes the page: one HTML file with its style, its script and the program inside, which needs nothing
-else and fetches nothing. The script carries the program (its Asyncify build) as base64. The page's
+else and fetches nothing. The script's parts are joined in the order given, in one function of their
+own; the script carries the program (its Asyncify build) compressed with gzip, as base64. The screen
+holds what the program writes before its first read, as recorded (vorlauf.mjs). The page's
 Content-Security-Policy allows only that style and that script, by their SHA-256, and WebAssembly; no
 request of any kind. The notices of the program and of every library inside it close the page, each
-file under its name, the same file once.
+file under its name, the same file once. Every file is read and written as UTF-8.
 
-    bauen.py SEITE STIL SKRIPT PROGRAMM.wasm VERSION ZIEL.html LIZENZ...    (a file, or a folder of them)
+    bauen.py --seite HTML --stil CSS --skripte JS... --programm WASM --vorlauf TEXT --version VERSION
+             --ziel HTML --lizenzen FILE_OR_FOLDER...
 """
+import argparse
 import base64
+import gzip
 import hashlib
 import html
 import pathlib
 import sys
 
 
+def lesen(pfad):
+    return pathlib.Path(pfad).read_text(encoding="utf-8")
+
+
 def hash_quelle(text):
-    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode() + "'"
 
 
 def main():
-    seite, stil, skript, programm, version, ziel = sys.argv[1:7]
+    teile = argparse.ArgumentParser(description="Makes the page.")
+    for name in ("seite", "stil", "programm", "vorlauf", "version", "ziel"):
+        teile.add_argument("--" + name, required=True)
+    teile.add_argument("--skripte", nargs="+", required=True)
+    teile.add_argument("--lizenzen", nargs="+", required=True, type=pathlib.Path)
+    a = teile.parse_args()
+
     lizenzen = []
-    for pfad in map(pathlib.Path, sys.argv[7:]):
+    for pfad in a.lizenzen:
         lizenzen += sorted(pfad.iterdir()) if pfad.is_dir() else [pfad]
-    stil = pathlib.Path(stil).read_text()
-    skript = pathlib.Path(skript).read_text()
+    stil = lesen(a.stil)
+    skript = "'use strict';\n(() => {\n" + "\n".join(lesen(s) for s in a.skripte) + "})();\n"
     if skript.count("'@PROGRAMM@'") != 1:
-        sys.exit(f"{sys.argv[3]} has not one place for the program")
-    skript = skript.replace("'@PROGRAMM@'", "'" + base64.b64encode(pathlib.Path(programm).read_bytes()).decode() + "'")
+        sys.exit(f"{' '.join(a.skripte)} have not one place for the program")
+    # The same bytes from every build: gzip's header without a time or a name.
+    gepackt = gzip.compress(pathlib.Path(a.programm).read_bytes(), compresslevel=9, mtime=0)
+    skript = skript.replace("'@PROGRAMM@'", "'" + base64.b64encode(gepackt).decode() + "'")
     for text in (stil, skript):
         if "</" in text:
             sys.exit("the style or the script holds '</', which would end its element")
+    vorlauf = pathlib.Path(a.vorlauf).read_bytes().decode("utf-8")
 
     # Each file under its name; a file whose text stands already is named beside the first.
     namen = {}
     for datei in lizenzen:
-        namen.setdefault(datei.read_text(), []).append(datei.name)
+        namen.setdefault(datei.read_text(encoding="utf-8"), []).append(datei.name)
     abschnitte = []
     for text, dateien in namen.items():
         kopf = ", ".join(html.escape(n) for n in dateien)
@@ -49,13 +67,13 @@ def main():
         "base-uri 'none'",
         "form-action 'none'",
     ])
-    text = pathlib.Path(seite).read_text()
-    for platz, inhalt in (("@CSP@", csp), ("@VERSION@", html.escape(version)), ("@LIZENZEN@", "\n".join(abschnitte)),
-                          ("@STIL@", stil), ("@SKRIPT@", skript)):
+    text = lesen(a.seite)
+    for platz, inhalt in (("@CSP@", csp), ("@VERSION@", html.escape(a.version)), ("@VORLAUF@", html.escape(vorlauf)),
+                          ("@LIZENZEN@", "\n".join(abschnitte)), ("@STIL@", stil), ("@SKRIPT@", skript)):
         if platz not in text:
-            sys.exit(f"{seite} has no {platz}")
+            sys.exit(f"{a.seite} has no {platz}")
         text = text.replace(platz, inhalt)
-    pathlib.Path(ziel).write_text(text)
+    pathlib.Path(a.ziel).write_text(text, encoding="utf-8")
 
 
 if __name__ == "__main__":
