@@ -1,27 +1,39 @@
 // Each browser behind the same few operations, driven by the npm packages of package-lock.json:
 // Chromium over CDP and Firefox ESR over WebDriver BiDi with puppeteer-core, WebKitGTK's MiniBrowser
 // over WebDriver with selenium-webdriver (run it under xvfb-run). Debian's browsers, none downloaded.
-//   await oeffnen(NAME, SIZE): NAME chromium, firefox or webkit; SIZE null, or { width, height } of a
-//   touch screen
+// Requests to any host: Chromium's driver reports every one that a page makes (and Chromium makes
+// requests of its own to its vendor's hosts, which are no page's); Firefox and WebKitGTK send every
+// request that is not for the loopback to the proxy given, which the test runs to count them.
+//   await oeffnen(NAME, { bildschirm, proxy }): NAME chromium, firefox or webkit; bildschirm null, or
+//   { width, height } of a touch screen; proxy the port of the counting proxy, or null
 import { spawn } from 'node:child_process';
 import { existsSync, readdirSync } from 'node:fs';
 import process from 'node:process';
 
 const FRIST = 20000;
 
-async function puppeteerBrowser(produkt, ausfuehrbar, bildschirmGroesse) {
+async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm, proxy }) {
     const { default: puppeteer } = await import('puppeteer-core');
     const argumente = produkt === 'chrome'
         ? ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
             '--disable-gpu', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])]
         : [];
-    const browser = await puppeteer.launch({ browser: produkt, executablePath: ausfuehrbar, headless: true, args: argumente });
+    const einstellungen = proxy && produkt === 'firefox' ? {
+        'network.proxy.type': 1, 'network.proxy.http': '127.0.0.1', 'network.proxy.http_port': proxy,
+        'network.proxy.ssl': '127.0.0.1', 'network.proxy.ssl_port': proxy,
+    } : {};
+    const browser = await puppeteer.launch({
+        browser: produkt, executablePath: ausfuehrbar, headless: true, args: argumente, extraPrefsFirefox: einstellungen,
+    });
     const page = (await browser.pages())[0] ?? await browser.newPage();
     const geladen = [];
     // A data: address is no request: the browser has what it names already.
     page.on('request', (r) => r.url().startsWith('data:') || geladen.push(r.url()));
-    if (bildschirmGroesse) {
-        await page.setViewport({ ...bildschirmGroesse, hasTouch: produkt === 'chrome', isMobile: produkt === 'chrome' });
+    const fehler = [];
+    page.on('pageerror', (e) => fehler.push(`page error: ${e.message ?? e}`));
+    page.on('console', (m) => m.type() === 'error' && fehler.push(`console error: ${m.text()}`));
+    if (bildschirm) {
+        await page.setViewport({ ...bildschirm, hasTouch: produkt === 'chrome', isMobile: produkt === 'chrome' });
     }
     const taste = async (name, strg) => {
         if (strg) {
@@ -34,10 +46,11 @@ async function puppeteerBrowser(produkt, ausfuehrbar, bildschirmGroesse) {
     };
     return {
         geladen,
+        fehler,
         laden: (url) => page.goto(url),
         ausfuehren: (skript, ...werte) => page.evaluate(skript, ...werte),
         tippen: async (zeichen) => {
-            const namen = { '\n': ['Enter'], '\b': ['Backspace'], '\x04': ['d', true], '\x03': ['c', true] };
+            const namen = { '\n': ['Enter'], '\b': ['Backspace'], '\x04': ['d', true], '\x03': ['c', true], ' ': ['Space'] };
             if (namen[zeichen]) {
                 await taste(...namen[zeichen]);
             } else {
@@ -52,40 +65,54 @@ async function puppeteerBrowser(produkt, ausfuehrbar, bildschirmGroesse) {
                 await feld.click();
             }
         },
+        groesse: (neu) => page.setViewport({ ...neu, hasTouch: produkt === 'chrome', isMobile: produkt === 'chrome' }),
+        // Printed media, where the driver can show the page so.
+        druck: produkt === 'chrome' ? (art) => page.emulateMediaType(art) : null,
+        protokoll: () => '',
         beenden: () => browser.close(),
     };
 }
 
-async function webkitBrowser(bildschirmGroesse) {
+async function webkitBrowser({ bildschirm, proxy }) {
     const { Builder, By, Key } = await import('selenium-webdriver');
+    const { findFreePort } = (await import('selenium-webdriver/net/portprober.js')).default;
     // Debian installs it under the machine's triplet: /usr/lib/TRIPLET/webkit2gtk-4.1/MiniBrowser.
     const minibrowser = readdirSync('/usr/lib').map((d) => `/usr/lib/${d}/webkit2gtk-4.1/MiniBrowser`).find(existsSync);
     if (!minibrowser) {
         throw new Error('no MiniBrowser of WebKitGTK in /usr/lib/*/webkit2gtk-4.1 (Debian package libwebkit2gtk-4.1-0)');
     }
-    const port = 4400 + (process.pid % 1000);
-    const treiber = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], { stdio: 'ignore' });
+    // The driver on a port that the system has just found free, its output kept for a failure.
+    const port = await findFreePort('127.0.0.1');
+    const treiber = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let ausgabe = '';
+    treiber.stdout.on('data', (d) => { ausgabe += d; });
+    treiber.stderr.on('data', (d) => { ausgabe += d; });
+    const protokoll = () => `WebKitWebDriver on port ${port} wrote:\n${ausgabe || '(nothing)'}`;
+    const faehigkeiten = {
+        browserName: 'MiniBrowser',
+        'webkitgtk:browserOptions': { binary: minibrowser, args: ['--automation'] },
+        ...(proxy ? { proxy: { proxyType: 'manual', httpProxy: `127.0.0.1:${proxy}`, sslProxy: `127.0.0.1:${proxy}` } } : {}),
+    };
     const bis = Date.now() + FRIST;
     let driver = null;
     while (!driver) {
         try {
-            driver = await new Builder().usingServer(`http://127.0.0.1:${port}`)
-                .withCapabilities({ browserName: 'MiniBrowser', 'webkitgtk:browserOptions': { binary: minibrowser, args: ['--automation'] } })
-                .build();
+            driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(faehigkeiten).build();
         } catch (e) {
-            if (Date.now() > bis) {
+            if (Date.now() > bis || treiber.exitCode !== null) {
                 treiber.kill();
-                throw e;
+                throw new Error(`${e.message}\n${protokoll()}`);
             }
             await new Promise((weiter) => setTimeout(weiter, 200));
         }
     }
-    if (bildschirmGroesse) {
-        await driver.manage().window().setRect(bildschirmGroesse);
+    if (bildschirm) {
+        await driver.manage().window().setRect(bildschirm);
     }
-    const namen = { '\n': Key.ENTER, '\b': Key.BACK_SPACE };
+    const namen = { '\n': Key.ENTER, '\b': Key.BACK_SPACE, ' ': Key.SPACE };
     return {
         geladen: null,
+        fehler: [],
         laden: (url) => driver.get(url),
         ausfuehren: (skript, ...werte) => driver.executeScript(`return (${skript})(...arguments)`, ...werte),
         tippen: async (zeichen) => {
@@ -97,6 +124,9 @@ async function webkitBrowser(bildschirmGroesse) {
             }
         },
         antippen: async (auswahl) => driver.findElement(By.css(auswahl)).click(),
+        groesse: (neu) => driver.manage().window().setRect(neu),
+        druck: null,
+        protokoll,
         beenden: async () => {
             await driver.quit();
             treiber.kill();
@@ -104,15 +134,16 @@ async function webkitBrowser(bildschirmGroesse) {
     };
 }
 
-export async function oeffnen(name, bildschirmGroesse) {
+export async function oeffnen(name, wie = {}) {
+    const mit = { bildschirm: null, proxy: null, ...wie };
     if (name === 'webkit') {
-        return webkitBrowser(bildschirmGroesse);
+        return webkitBrowser(mit);
     }
     if (name === 'firefox') {
-        return puppeteerBrowser('firefox', '/usr/bin/firefox-esr', bildschirmGroesse);
+        return puppeteerBrowser('firefox', '/usr/bin/firefox-esr', mit);
     }
     if (name === 'chromium') {
-        return puppeteerBrowser('chrome', '/usr/bin/chromium', bildschirmGroesse);
+        return puppeteerBrowser('chrome', '/usr/bin/chromium', mit);
     }
     return null;
 }

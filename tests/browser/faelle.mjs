@@ -2,7 +2,16 @@
 // program's terminal shows for the same keys (referenz.py), unless the case says what it expects itself.
 // A step: the text that the screen must end with before it, then keys ("\n" Enter, "\b" Backspace,
 // "\x04" Ctrl+D, "\x03" Ctrl+C), or a block pasted at once.
+// How a case's keys and blocks come in (weg): as key events (the default); from an on-screen keyboard,
+// as what it does to the text (beforeinput and input, no key events); composed by an input method; or
+// a block from the clipboard as a paste event.
+// What runs in the page before its own script (vorher, seite.mjs): the compilation held until the
+// first step's keys are typed, and at the terminal the program stopped while they are (vorDemStart);
+// a fault, no WebAssembly, or the compilation refused.
+// How it ends (ende): the end line, or the German message where the program cannot start at all.
 //   faelle(TEXTS): TEXTS are the parts of a 3-4-5 run: the three prompts, the notice.
+
+export const ENDE = 'Das Programm ist beendet.';
 
 export function faelle({ frage1, frage2, frage3, hinweis }) {
     const antworten = (a, b, c) => [
@@ -22,12 +31,23 @@ export function faelle({ frage1, frage2, frage3, hinweis }) {
         unbrauchbareAntworten: { schritte: antworten('abc', '3.5', '') },
         // Erased characters are gone from the line; at its start Backspace erases nothing, no prompt.
         ruecktaste: { schritte: antworten('34\b', '\b\b4', '6\b5') },
+        // One character each, as Linux's terminal in UTF-8 mode erases it: two bytes, and a character
+        // of two UTF-16 units.
+        ruecktasteNachUmlautUndEmoji: { schritte: antworten('\u00e4\b3', '\u{1F600}\b4', '5') },
         // Ctrl+D at the start of a line ends the input: the first answer is empty.
         strgDAmZeilenanfang: { schritte: [[frage1, '\x04'], [frage2, '4\n'], [frage3, '5\n'], [hinweis, '\n']] },
         // Inside a line it hands over what is typed, and the line goes on.
         strgDInDerZeile: { schritte: [[frage1, '3\x04'], ['3', '\n'], [frage2, '4\n'], [frage3, '5\n'], [hinweis, '\n']] },
-        strgC: { schritte: [[frage1, '3\n'], [frage2, '4\x03']], unterbrochen: true },
+        strgC: { schritte: [[frage1, '3\n'], [frage2, '4\x03']], unterbrochen: true, ende: 'Das Programm ist mit Strg+C abgebrochen.' },
         eingefuegterBlock: { schritte: [[frage1, '', '3\n4\n5\n\n']] },
+        // From Windows' clipboard: each CR LF is one Return.
+        eingefuegtMitCrLf: { schritte: [[frage1, '', '3\r\n4\r\n5\r\n\r\n']], weg: 'zwischenablage' },
+        // An on-screen keyboard that gives no keys for Backspace and Return.
+        bildschirmtastatur: { schritte: antworten('34\b', '\b4', '5'), weg: 'bildschirmtastatur' },
+        eingabemethode: { schritte: antworten('3\u00e4\b', '4', '5'), weg: 'eingabemethode' },
+        // Typed before the program is ready, as before it reads at a terminal: echoed at once, answered
+        // in order.
+        vorDemStart: { schritte: [[frage1, '3\n4\n'], [frage3, '5\n'], [hinweis, '\n']], vorher: 'vorDemStart' },
         // Longer than the program's room for a line: a terminal would cut it at its own limit (4,095
         // bytes on Linux), the page hands it over whole, and the program's rules decide. The first
         // 65,536 bytes are no answer, the rest is one too large.
@@ -35,6 +55,16 @@ export function faelle({ frage1, frage2, frage3, hinweis }) {
             schritte: [[frage1, '', ueberlang + '\n'], [frage3, '5\n'], [hinweis, '\n']],
             erwartet: frage1 + ueberlang + '\n' + frage2 + frage3 + '5\nAlle Seitenlaengen muessen positiv sein!\n' +
                 hinweis + '\n',
+        },
+        // A trap while the page rebuilds the program's stack after the first answer: the screen stays,
+        // and the end says that the program stopped with a fault.
+        falleImModul: {
+            schritte: [[frage1, '3\n']], vorher: 'falle', erwartet: frage1 + '3\n',
+            ende: /^Das Programm ist mit einem Fehler abgebrochen \(RuntimeError: .+\)\.$/,
+        },
+        ohneWebAssembly: { schritte: [], vorher: 'ohneWasm', erwartet: '', ende: /^Dieser Browser fuehrt kein WebAssembly aus/ },
+        kompilierenVerweigert: {
+            schritte: [], vorher: 'verweigert', erwartet: '', ende: /^Dieser Browser kann das Programm nicht starten \(CompileError/,
         },
     };
 }

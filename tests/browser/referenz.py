@@ -1,24 +1,30 @@
 #!/usr/bin/env python3
 """What the native program's terminal shows for each case: the program on a pseudo-terminal in its
-default mode (canonical, echo, ICRNL, ONLCR, ECHOCTL), typed into as a keyboard would, each step once
+default mode (canonical, echo, ICRNL, ONLCR, ECHOCTL) and in UTF-8 mode (IUTF8: Backspace erases a
+character, not a byte), typed into as a keyboard would, each step once
 the screen ends with what the step waits for. The screen is read off what the terminal sent: CR LF as
 LF, and the erase of a character ("\\b \\b") as that character gone. The page's console must show the same.
 
     referenz.py PROGRAM... < CASES.json > SCREENS.json
 
-A case is a list of steps, each [WAIT, KEYS, PASTE]: the text the screen must end with first ("" for
-none), the keys typed one by one ("\\n" Enter, "\\b" Backspace, "\\x04" Ctrl+D, "\\x03" Ctrl+C), and a
-block pasted at once. The answer: each case's screen, and the program's exit status (or -SIGNAL).
+A case is a list of steps, each [WAIT, KEYS, PASTE, STOPPED]: the text the screen must end with first
+("" for none), the keys typed one by one ("\\n" Enter, "\\b" Backspace, "\\x04" Ctrl+D, "\\x03"
+Ctrl+C), a block pasted at once (each line break in it one Return, as a terminal window pastes it),
+and whether the program is stopped meanwhile, as one that is not ready yet. The answer: each case's screen, and the program's exit status (or -SIGNAL).
 """
 import json
 import os
 import pty
+import re
 import select
+import signal
 import sys
+import termios
 import time
 
 FRIST = 20  # seconds that a step may wait for its text
 TASTEN = {"\n": b"\r", "\b": b"\x7f"}
+IUTF8 = getattr(termios, "IUTF8", 0o40000)  # Linux's value, where Python does not name it
 
 
 def sichtbar(gesendet):
@@ -41,6 +47,9 @@ def sichtbar(gesendet):
 def lauf(programm, schritte):
     pid, fd = pty.fork()
     if pid == 0:
+        modus = termios.tcgetattr(0)
+        modus[0] |= IUTF8
+        termios.tcsetattr(0, termios.TCSANOW, modus)
         os.execvp(programm[0], programm)
     gesendet = b""
 
@@ -62,17 +71,21 @@ def lauf(programm, schritte):
             gesendet += stueck
             return True
 
-    for warte, tasten, einfuegen in schritte:
+    for warte, tasten, einfuegen, angehalten in schritte:
         bis = time.monotonic() + FRIST
         while not sichtbar(gesendet.decode("utf-8", "replace")).endswith(warte):
             if not lesen(bis):
                 raise SystemExit(f"the program's terminal never showed {warte!r}; it showed:\n{gesendet!r}")
+        if angehalten:
+            os.kill(pid, signal.SIGSTOP)
         for taste in tasten:
             os.write(fd, TASTEN.get(taste, taste.encode()))
             # One key at a time, as typed: the terminal echoes each before the next.
             lesen(time.monotonic() + 0.05)
         if einfuegen:
-            os.write(fd, einfuegen.replace("\n", "\r").encode())
+            os.write(fd, re.sub(r"\r\n|\n", "\r", einfuegen).encode())
+        if angehalten:
+            os.kill(pid, signal.SIGCONT)
     # The rest, up to the program's end.
     while lesen(time.monotonic() + FRIST):
         pass

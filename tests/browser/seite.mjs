@@ -1,7 +1,8 @@
 // The page in a real browser, typed into key by key as a learner would: every case of faelle.mjs, its
 // screen compared byte for byte with what the native program's terminal shows for the same keys. Then
-// a second run after "Neu starten", the page on a phone's or a tablet's screen, and the requests made:
-// the page's own load and nothing else.
+// what a learner meets around the dialogue: a Return too many after the end, a second run after "Neu
+// starten" below the first, the keyboard, the licenses' control, the text size, the colours, print,
+// a phone's or a tablet's screen; and the requests made: the page's own load and nothing else.
 //   node seite.mjs BROWSER WAY DEVICE PAGE DIALOG345 PROGRAM... [--falsche-erwartung]
 //     BROWSER chromium (over CDP), firefox (Firefox ESR over WebDriver BiDi), webkit (WebKitGTK's
 //             MiniBrowser over WebDriver; run it under xvfb-run)
@@ -10,14 +11,21 @@
 //             browser's driver has it
 //     PROGRAM the native program, for the terminal's screens
 // --falsche-erwartung expects "ist gleichseitig" of the 3-4-5 run, so that the run must fail.
+//
+// The page is opened as it ships with one script more, ahead of its own and allowed by its hash: it
+// notes every page error, console error and violation of the page's policy, and each of those fails
+// the run; a case's own script (vorher) follows it. Every request to another host goes to a proxy on
+// the loopback, which counts it and answers none.
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import process from 'node:process';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { oeffnen as browserOeffnen } from './browser.mjs';
-import { faelle } from './faelle.mjs';
+import { ENDE, faelle } from './faelle.mjs';
 
 const hier = path.dirname(fileURLToPath(import.meta.url));
 const argumente = process.argv.slice(2).filter((a) => !a.startsWith('--'));
@@ -31,9 +39,11 @@ const [fragen, hinweis] = dialog.split('ist rechtwinklig\n');
 const [frage1, frage2, frage3] = fragen.split('Seite: ').slice(0, 3).map((f) => f + 'Seite: ');
 const tabelle = faelle({ frage1, frage2, frage3, hinweis });
 
-// The native program's screens, for the cases that do not say what they expect.
-const amTerminal = Object.fromEntries(Object.entries(tabelle).filter(([, f]) => !f.erwartet)
-    .map(([name, f]) => [name, f.schritte.map(([warte, tasten, block]) => [warte, tasten, block ?? ''])]));
+// The native program's screens, for the cases that do not say what they expect. Typed before the start:
+// at the terminal the program is stopped while the first step's keys are typed.
+const amTerminal = Object.fromEntries(Object.entries(tabelle).filter(([, f]) => f.erwartet === undefined)
+    .map(([name, f]) => [name, f.schritte.map(([warte, tasten, block], i) =>
+        [warte, tasten, block ?? '', f.vorher === 'vorDemStart' && i === 0])]));
 const referenz = spawnSync('python3', [path.join(hier, 'referenz.py'), ...programm],
     { input: JSON.stringify(amTerminal), maxBuffer: 1 << 26 });
 if (referenz.status !== 0) {
@@ -43,6 +53,7 @@ if (referenz.status !== 0) {
 const screens = JSON.parse(referenz.stdout);
 for (const [name, fall] of Object.entries(tabelle)) {
     fall.erwartet ??= screens[name][0];
+    fall.ende ??= ENDE;
     const status = screens[name]?.[1];
     if (status !== undefined && status !== (fall.unterbrochen ? -2 : 0)) {
         console.log(`the native program ended ${name} with status ${status}`);
@@ -53,23 +64,88 @@ if (falsch) {
     tabelle.rechtwinklig345.erwartet = tabelle.rechtwinklig345.erwartet.replace('ist rechtwinklig', 'ist gleichseitig');
 }
 
-// Served from the loopback, every request noted: the page's own, and nothing else, is allowed.
-const anfragen = [];
-let adresse = pathToFileURL(path.resolve(seite)).href;
-let server = null;
-if (weg === 'http') {
-    const inhalt = readFileSync(seite);
-    server = createServer((anfrage, antwort) => {
-        anfragen.push(anfrage.method + ' ' + anfrage.url);
-        if (anfrage.url === '/seitenpruefung.html') {
-            antwort.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(inhalt);
-        } else {
-            antwort.writeHead(404).end();
-        }
-    });
-    await new Promise((bereit) => server.listen(0, '127.0.0.1', bereit));
-    adresse = `http://127.0.0.1:${server.address().port}/seitenpruefung.html`;
-} else if (weg !== 'datei') {
+// The scripts ahead of the page's own: the observer, then a case's own.
+const BEOBACHTER = `(() => {
+    const fehler = [];
+    window.beobachtet = fehler;
+    addEventListener('error', (e) => fehler.push('page error: ' + e.message));
+    addEventListener('unhandledrejection', (e) => fehler.push('unhandled rejection: ' + e.reason));
+    document.addEventListener('securitypolicyviolation', (e) => fehler.push('CSP violation: ' + e.violatedDirective + ' ' + e.blockedURI));
+    const echt = console.error.bind(console);
+    console.error = (...teile) => { fehler.push('console error: ' + teile.join(' ')); echt(...teile); };
+})();`;
+const VORHER = {
+    // The compilation held until the test lets it go.
+    vorDemStart: `{
+        const kompilieren = WebAssembly.compile;
+        WebAssembly.compile = (code) => new Promise((fertig) => {
+            window.freigeben = () => fertig(kompilieren.call(WebAssembly, code));
+        });
+    }`,
+    // At the first rewind, the saved stack overwritten: the module finds what no call left there, and traps.
+    falle: `{
+        const Echt = WebAssembly.Instance;
+        WebAssembly.Instance = function (modul, importe) {
+            const ex = new Echt(modul, importe).exports;
+            return { exports: { ...ex, asyncify_start_rewind(stapel) {
+                const zahlen = new DataView(ex.memory.buffer);
+                new Uint8Array(ex.memory.buffer, stapel + 8, zahlen.getUint32(stapel, true) - stapel - 8).fill(0xff);
+                ex.asyncify_start_rewind(stapel);
+            } } };
+        };
+    }`,
+    // As in Lockdown Mode.
+    ohneWasm: 'delete globalThis.WebAssembly;',
+    // As a policy without 'wasm-unsafe-eval' refuses it.
+    verweigert: "WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError('refused as by a policy'));",
+};
+const quelle = readFileSync(seite, 'utf8');
+function mitVorher(skript) {
+    const hash = `'sha256-${createHash('sha256').update(skript).digest('base64')}'`;
+    const policy = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/;
+    if (!policy.test(quelle)) {
+        throw new Error(`${seite} has no Content-Security-Policy`);
+    }
+    return quelle.replace(policy, (meta, inhalt) =>
+        `${meta.replace(inhalt, inhalt.replace('script-src ', `script-src ${hash} `))}\n<script>${skript}</script>`);
+}
+const varianten = new Map([['', mitVorher(BEOBACHTER)],
+    ...Object.entries(VORHER).map(([name, skript]) => [name, mitVorher(`${BEOBACHTER}\n${skript}`)])]);
+
+// The loopback server: the page's variants over http, and the proxy for every other host.
+const eigene = [];
+const fremde = [];
+const server = createServer((anfrage, antwort) => {
+    const url = new URL(anfrage.url, `http://${anfrage.headers.host}`);
+    if (url.host !== `127.0.0.1:${server.address().port}`) {
+        fremde.push(`${anfrage.method} ${url.href}`);
+        antwort.writeHead(502).end();
+        return;
+    }
+    eigene.push(`${anfrage.method} ${url.pathname}`);
+    const variante = varianten.get(path.dirname(url.pathname).slice(1));
+    if (path.basename(url.pathname) === 'seitenpruefung.html' && variante !== undefined) {
+        antwort.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(variante);
+    } else {
+        antwort.writeHead(404).end();
+    }
+});
+server.on('connect', (anfrage, verbindung) => {
+    fremde.push(`CONNECT ${anfrage.url}`);
+    verbindung.end('HTTP/1.1 502 Bad Gateway\r\n\r\n');
+});
+await new Promise((bereit) => server.listen(0, '127.0.0.1', bereit));
+const tmp = mkdtempSync(path.join(os.tmpdir(), 'seite-'));
+const adresse = (variante = '') => {
+    const teil = variante ? `${variante}/seitenpruefung.html` : 'seitenpruefung.html';
+    if (weg === 'http') {
+        return `http://127.0.0.1:${server.address().port}/${teil}`;
+    }
+    mkdirSync(path.join(tmp, variante), { recursive: true });
+    writeFileSync(path.join(tmp, teil), varianten.get(variante));
+    return pathToFileURL(path.join(tmp, teil)).href;
+};
+if (weg !== 'http' && weg !== 'datei') {
     console.log(`no such way: ${weg}`);
     process.exit(2);
 }
@@ -80,16 +156,22 @@ if (bildschirmGroesse === undefined) {
     process.exit(2);
 }
 
-const browser = await browserOeffnen(browserName, bildschirmGroesse);
+const browser = await browserOeffnen(browserName, { bildschirm: bildschirmGroesse, proxy: server.address().port });
 if (!browser) {
     console.log(`no such browser: ${browserName}`);
     process.exit(2);
 }
 
-const zustand = () => browser.ausfuehren(() => ({
-    bildschirm: document.getElementById('bildschirm').textContent,
-    beendet: !document.getElementById('ende').hidden,
-}));
+const zustand = () => browser.ausfuehren(() => {
+    const meldung = document.getElementById('meldung');
+    return {
+        bildschirm: document.getElementById('bildschirm').textContent,
+        frueher: document.getElementById('frueher').textContent,
+        beendet: !document.getElementById('ende').hidden || !meldung.hidden,
+        ende: meldung.hidden ? document.getElementById('endeText').textContent : meldung.textContent,
+        fehler: window.beobachtet ?? ['the observer did not run'],
+    };
+});
 async function warten(bedingung, was) {
     const bis = Date.now() + FRIST;
     for (;;) {
@@ -103,20 +185,76 @@ async function warten(bedingung, was) {
         await new Promise((weiter) => setTimeout(weiter, 10));
     }
 }
-const einfuegen = (block) => browser.ausfuehren((text) => {
-    const feld = document.getElementById('tasten');
-    feld.value = text;
-    feld.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: text, bubbles: true }));
-}, block);
 
-async function durchlaufen(fall) {
-    for (const [warte, tasten, block] of fall.schritte) {
-        await warten((z) => z.bildschirm.endsWith(warte), `showed ${JSON.stringify(warte.slice(-60))}`);
+// How text comes in other than by keys: each as the browser would hand it to the page.
+const EREIGNISSE = {
+    // A block that arrives in the text area (a paste there, an on-screen keyboard's).
+    eingefuegt: (text) => {
+        const feld = document.getElementById('tasten');
+        feld.value = text;
+        feld.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: text, bubbles: true }));
+    },
+    zwischenablage: (text) => {
+        const daten = new DataTransfer();
+        daten.setData('text/plain', text);
+        document.getElementById('tasten').dispatchEvent(
+            new ClipboardEvent('paste', { clipboardData: daten, bubbles: true, cancelable: true }));
+    },
+    // What an on-screen keyboard does to the text, where the page does not take it first.
+    bildschirmtastatur: (zeichen) => {
+        const feld = document.getElementById('tasten');
+        const art = { '\n': 'insertLineBreak', '\b': 'deleteContentBackward' }[zeichen] ?? 'insertText';
+        const daten = art === 'insertText' ? zeichen : null;
+        if (feld.dispatchEvent(new InputEvent('beforeinput', { inputType: art, data: daten, bubbles: true, cancelable: true }))) {
+            feld.value = art === 'deleteContentBackward' ? feld.value.slice(0, -1) : feld.value + (daten ?? '\n');
+            feld.dispatchEvent(new InputEvent('input', { inputType: art, data: daten, bubbles: true }));
+        }
+    },
+    // An input method: the text grows while it is composed, and is typed once the composition ends.
+    eingabemethode: (text) => {
+        const feld = document.getElementById('tasten');
+        feld.dispatchEvent(new CompositionEvent('compositionstart', { data: '', bubbles: true }));
+        let bisher = '';
+        for (const zeichen of text) {
+            bisher += zeichen;
+            feld.value = bisher;
+            feld.dispatchEvent(new CompositionEvent('compositionupdate', { data: bisher, bubbles: true }));
+            feld.dispatchEvent(new InputEvent('input', { inputType: 'insertCompositionText', data: bisher, isComposing: true, bubbles: true }));
+        }
+        feld.dispatchEvent(new CompositionEvent('compositionend', { data: bisher, bubbles: true }));
+    },
+};
+const ereignis = (art, text) => browser.ausfuehren(EREIGNISSE[art], text);
+
+async function eintippen(fall, tasten) {
+    if (fall.weg === 'bildschirmtastatur') {
+        for (const zeichen of tasten) {
+            await ereignis('bildschirmtastatur', zeichen);
+        }
+    } else if (fall.weg === 'eingabemethode') {
+        // Each run of characters composed; Return and Backspace are keys.
+        for (const teil of tasten.match(/[^\n\b]+|[\n\b]/g) ?? []) {
+            await (teil === '\n' || teil === '\b' ? browser.tippen(teil) : ereignis('eingabemethode', teil));
+        }
+    } else {
         for (const zeichen of tasten) {
             await browser.tippen(zeichen);
         }
+    }
+}
+
+async function durchlaufen(fall) {
+    for (const [i, [warte, tasten, block]] of fall.schritte.entries()) {
+        await warten((z) => z.bildschirm.endsWith(warte), `showed ${JSON.stringify(warte.slice(-60))}`);
+        await eintippen(fall, tasten);
         if (block) {
-            await einfuegen(block);
+            await ereignis(fall.weg === 'zwischenablage' ? 'zwischenablage' : 'eingefuegt', block);
+        }
+        if (i === 0 && fall.vorher === 'vorDemStart') {
+            await browser.ausfuehren(() => new Promise((weiter) => {
+                const los = () => (window.freigeben ? weiter(window.freigeben()) : setTimeout(los, 5));
+                los();
+            }));
         }
     }
     return warten((z) => z.beendet, 'ended');
@@ -140,38 +278,80 @@ const unterschied = (soll, ist) => {
     }
     return `differs at byte ${i}: expected ${JSON.stringify(soll.slice(i, i + 80))}, shown ${JSON.stringify(ist.slice(i, i + 80))}`;
 };
+// Whether a run showed what it should: its screen, its end line, and no error on the way.
+function gezeigt(fall, z) {
+    const endeGut = typeof fall.ende === 'string' ? z.ende === fall.ende : fall.ende.test(z.ende);
+    if (!z.beendet) {
+        return 'the program did not end';
+    }
+    if (z.bildschirm !== fall.erwartet) {
+        return unterschied(fall.erwartet, z.bildschirm);
+    }
+    if (!endeGut) {
+        return `it ended with ${JSON.stringify(z.ende)}, not ${fall.ende}`;
+    }
+    return z.fehler.length ? z.fehler.join('; ') : null;
+}
 
 const name = `${browserName}, ${weg}, ${geraet}`;
 let ladungen = 0;
-async function oeffnen() {
+async function oeffnen(variante = '', ersteFrage = true) {
     ladungen++;
-    await browser.laden(adresse);
-    await warten((z) => z.bildschirm === frage1, 'showed its first prompt');
+    await browser.laden(adresse(variante));
+    if (ersteFrage) {
+        await warten((z) => z.bildschirm === frage1, 'showed its first prompt');
+    }
 }
+// One check that may throw: a throw fails it.
+async function pruefen(pruefName, schritt) {
+    try {
+        const [gut, warum] = await schritt();
+        urteil(pruefName, gut, warum);
+    } catch (e) {
+        urteil(pruefName, false, e.message);
+    }
+}
+const fehlerNach = async (warum) => {
+    const z = await zustand();
+    return z.fehler.length ? z.fehler.join('; ') : warum;
+};
+
 try {
     const ausgewaehlt = geraet === 'rechner' ? Object.entries(tabelle) : [['rechtwinklig345', tabelle.rechtwinklig345]];
     for (const [fallName, fall] of ausgewaehlt) {
-        try {
-            await oeffnen();
-            const z = await durchlaufen(fall);
-            urteil(fallName, z.beendet && z.bildschirm === fall.erwartet,
-                z.beendet ? unterschied(fall.erwartet, z.bildschirm) : 'the program did not end');
-        } catch (e) {
-            urteil(fallName, false, e.message);
-        }
+        await pruefen(fallName, async () => {
+            await oeffnen(fall.vorher, fall.schritte.length > 0);
+            const warum = gezeigt(fall, await durchlaufen(fall));
+            return [warum === null, warum];
+        });
     }
-    // Started again in the same page: a new run, from an empty screen.
-    try {
+    // After the end a Return too many, or a held one, neither restarts nor wipes the verdict.
+    await pruefen('returnNachDemEnde', async () => {
+        await oeffnen();
+        const z = await durchlaufen(tabelle.rechtwinklig345);
+        for (let i = 0; i < 3; i++) {
+            await browser.tippen('\n');
+        }
+        const danach = await zustand();
+        return [danach.beendet && danach.bildschirm === z.bildschirm && danach.frueher === '',
+            `after three Returns: ended ${danach.beendet}, screen ${JSON.stringify(danach.bildschirm.slice(-80))}`];
+    });
+    // Started again in the same page: a new run from an empty screen, the run before above it.
+    await pruefen('neuGestartet', async () => {
+        await oeffnen();
+        await durchlaufen(tabelle.rechtwinklig345);
         await browser.antippen('#nochmal');
         await warten((z) => z.bildschirm === frage1 && !z.beendet, 'started again');
         const z = await durchlaufen(tabelle.gleichseitig);
-        urteil('neuGestartet', z.beendet && z.bildschirm === tabelle.gleichseitig.erwartet,
-            unterschied(tabelle.gleichseitig.erwartet, z.bildschirm));
-    } catch (e) {
-        urteil('neuGestartet', false, e.message);
-    }
+        const davor = `${tabelle.rechtwinklig345.erwartet}[${ENDE}]\n`;
+        if (z.frueher !== davor) {
+            return [false, `the run before: ${unterschied(davor, z.frueher)}`];
+        }
+        const warum = gezeigt(tabelle.gleichseitig, z);
+        return [warum === null, warum];
+    });
     // With text selected, Ctrl+C copies it and the program goes on, as in a terminal window.
-    try {
+    await pruefen('strgCMitAuswahlKopiert', async () => {
         await oeffnen();
         await browser.tippen('3');
         await browser.tippen('\n');
@@ -181,47 +361,114 @@ try {
         const z = await zustand();
         await browser.ausfuehren(() => window.getSelection().removeAllRanges());
         const weiter = await durchlaufen({ schritte: [[frage2, '4\n'], [frage3, '5\n'], [hinweis, '\n']] });
-        urteil('strgCMitAuswahlKopiert', !z.beendet && weiter.bildschirm === tabelle.rechtwinklig345.erwartet,
-            z.beendet ? 'Ctrl+C ended the program' : unterschied(tabelle.rechtwinklig345.erwartet, weiter.bildschirm));
-    } catch (e) {
-        urteil('strgCMitAuswahlKopiert', false, e.message);
-    }
-    // A screen reader reads out what is added to the console's log, not each typed key a second time.
-    const vorlesen = await browser.ausfuehren(() => {
-        const b = document.getElementById('bildschirm');
-        return [b.getAttribute('role'), b.getAttribute('aria-live'), document.getElementById('zeile').getAttribute('aria-hidden')].join(' ');
+        return [!z.beendet && weiter.bildschirm === tabelle.rechtwinklig345.erwartet,
+            z.beendet ? 'Ctrl+C ended the program' : unterschied(tabelle.rechtwinklig345.erwartet, weiter.bildschirm)];
     });
-    urteil('bildschirmleserHoertDasProtokoll', vorlesen === 'log polite true', vorlesen);
-    // The keyboard goes to the console when the page opens and when it is tapped; nothing scrolls
-    // sideways; the field takes no capitals, corrections or zoom.
+    // A screen reader reads out what is added to the console's log, not each typed key a second time.
+    await pruefen('bildschirmleserHoertDasProtokoll', async () => {
+        const vorlesen = await browser.ausfuehren(() => {
+            const b = document.getElementById('bildschirm');
+            return [b.getAttribute('role'), b.getAttribute('aria-live'), document.getElementById('zeile').getAttribute('aria-hidden')].join(' ');
+        });
+        return [vorlesen === 'log polite true', vorlesen];
+    });
+    // The keyboard goes to the console when the page opens and when it is tapped; on a touch screen a
+    // hint says to tap until then, elsewhere none stands.
     await oeffnen();
-    const tastatur = () => browser.ausfuehren(() => document.activeElement?.id ?? '');
-    urteil('tastaturBeimOeffnen', (await tastatur()) === 'tasten', `the focus is on "${await tastatur()}"`);
+    const tastatur = () => browser.ausfuehren(() => ({
+        fokus: document.activeElement?.id ?? '',
+        hinweis: !document.getElementById('antippen').hidden,
+        beruehrbar: matchMedia('(pointer: coarse)').matches,
+    }));
+    const offen = await tastatur();
+    urteil('tastaturBeimOeffnen', offen.fokus === 'tasten', `the focus is on "${offen.fokus}"`);
+    urteil('hinweisZumAntippen', offen.hinweis === offen.beruehrbar,
+        `a touch screen: ${offen.beruehrbar}; the hint to tap shown: ${offen.hinweis}`);
     await browser.ausfuehren(() => document.activeElement.blur());
     await browser.antippen('#bildschirm');
-    urteil('tastaturBeimAntippen', (await tastatur()) === 'tasten', `the focus is on "${await tastatur()}"`);
+    const angetippt = await tastatur();
+    urteil('tastaturBeimAntippen', angetippt.fokus === 'tasten' && !angetippt.hinweis,
+        `the focus is on "${angetippt.fokus}", the hint to tap shown: ${angetippt.hinweis}`);
+    // Space and Return on the licenses' control open and close them, and type nothing.
+    await pruefen('tastenFuerDieLizenzen', async () => {
+        await browser.ausfuehren(() => document.querySelector('summary').focus());
+        await browser.tippen(' ');
+        const auf = await browser.ausfuehren(() => document.querySelector('details').open);
+        await browser.tippen('\n');
+        const zu = await browser.ausfuehren(() => document.querySelector('details').open);
+        const z = await zustand();
+        const zeile = await browser.ausfuehren(() => document.getElementById('zeile').textContent);
+        return [auf && !zu && z.bildschirm === frage1 && zeile === '',
+            `opened ${auf}, closed ${!zu}, the console shows ${JSON.stringify(z.bildschirm + zeile)}`];
+    });
+    // Nothing scrolls sideways; the field takes no capitals, corrections or zoom; the console's text
+    // follows the browser's text size; its controls are dark as the page.
     const mass = await browser.ausfuehren(() => {
         const feld = document.getElementById('tasten');
+        const schrift = () => parseFloat(getComputedStyle(feld).fontSize);
+        const vorher = schrift();
+        document.documentElement.style.fontSize = '24px';
+        const groesser = schrift();
+        document.documentElement.style.fontSize = '';
         return {
             breit: document.documentElement.scrollWidth, fenster: document.documentElement.clientWidth,
-            schrift: parseFloat(getComputedStyle(feld).fontSize),
+            schrift: vorher, groesser,
             felder: [feld.getAttribute('autocapitalize'), feld.getAttribute('autocorrect'), feld.getAttribute('spellcheck')].join(' '),
+            farben: getComputedStyle(document.documentElement).colorScheme,
         };
     });
     urteil('keinSeitwaertsScrollen', mass.breit <= mass.fenster, `${mass.breit} px wide in a window of ${mass.fenster}`);
     urteil('keineGrossbuchstabenKorrekturOderZoom', mass.felder === 'off off false' && mass.schrift >= 16,
         `${mass.felder}, ${mass.schrift} px`);
-    // The page's own load each time, and not one request more: as the server saw them, or, from a file,
-    // as the browser's driver reports them (Firefox's reports no load of a file, WebKit's none at all).
-    const eigene = weg === 'http' ? anfragen : browser.geladen;
-    if (eigene) {
-        const fremde = eigene.filter((a) => a !== 'GET /seitenpruefung.html' && a !== adresse);
-        const anzahl = weg === 'http' ? eigene.length === ladungen : eigene.length <= ladungen;
-        urteil('keineAnfrage', fremde.length === 0 && anzahl, `${eigene.length} requests for ${ladungen} loads: ${fremde.join(', ')}`);
+    urteil('schriftgroesseDesBrowsers', mass.groesser === 24, `with a text size of 24 px the console's is ${mass.groesser} px`);
+    urteil('dunkleBedienelemente', mass.farben === 'dark', `color-scheme: ${mass.farben}`);
+    if (browser.druck) {
+        await pruefen('druckDunkelAufWeiss', async () => {
+            await browser.druck('print');
+            const druck = await browser.ausfuehren(() => {
+                const stil = (auswahl) => getComputedStyle(document.querySelector(auswahl));
+                return [stil('body').backgroundColor, stil('body').color, stil('footer').display, stil('#tasten').display].join(' ');
+            });
+            await browser.druck(null);
+            return [druck === 'rgb(255, 255, 255) rgb(0, 0, 0) none none', druck];
+        });
     }
+    // An on-screen keyboard that opens leaves less of the page in sight: the cursor stays in it.
+    if (bildschirmGroesse) {
+        await pruefen('cursorBleibtImBlick', async () => {
+            await browser.ausfuehren(() => {
+                document.getElementById('frueher').style.minHeight = '3000px';
+            });
+            await browser.tippen('3');
+            await new Promise((weiter) => setTimeout(weiter, 200));
+            await browser.groesse({ width: bildschirmGroesse.width, height: 400 });
+            await new Promise((weiter) => setTimeout(weiter, 500));
+            const lage = await browser.ausfuehren(() => {
+                const r = document.getElementById('tasten').getBoundingClientRect();
+                const v = window.visualViewport;
+                return { oben: r.top, unten: r.bottom, sicht: v.height };
+            });
+            await browser.groesse(bildschirmGroesse);
+            return [lage.oben >= 0 && lage.unten <= lage.sicht, `the cursor at ${lage.oben} to ${lage.unten} px, in sight 0 to ${lage.sicht}`];
+        });
+    }
+    urteil('keinFehler', browser.fehler.length === 0 && (await fehlerNach(null)) === null,
+        [...browser.fehler, await fehlerNach('')].join('; '));
+    // The page's own load each time, and not one request more: to the loopback as the server saw them
+    // (from a file, as the browser's driver reports them: Firefox's reports no load of a file, WebKit's
+    // none at all), and to any other host as the proxy saw them.
+    const geladen = weg === 'http' ? eigene : browser.geladen;
+    const andere = [...fremde, ...(geladen ?? []).filter((a) => !a.endsWith('/seitenpruefung.html'))];
+    const anzahl = !geladen || (weg === 'http' ? geladen.length === ladungen : geladen.length <= ladungen);
+    urteil('keineAnfrage', andere.length === 0 && anzahl,
+        `${geladen?.length} requests for ${ladungen} loads; to others: ${andere.join(', ')}`);
 } finally {
+    if (fehlgeschlagen > 0) {
+        console.log(browser.protokoll());
+    }
     await browser.beenden();
-    server?.close();
+    server.close();
+    rmSync(tmp, { recursive: true, force: true });
 }
 console.log(`${name}: ${bestanden} passed, ${fehlgeschlagen} failed`);
 process.exit(fehlgeschlagen === 0 ? 0 : 1);
