@@ -34,10 +34,15 @@ function programmStarten(modul, { eingaben, ausgeben, beendet }) {
     const betreten = (schritt) => {
         try {
             schritt();
-            if (ex().asyncify_get_state() === ASYNCIFY.ABWICKELN) {
+            const stand = ex().asyncify_get_state();
+            if (stand === ASYNCIFY.ABWICKELN) {
                 ex().asyncify_stop_unwind();
                 zustand = 'wartet';
                 return;
+            }
+            // A stack that was to be rebuilt and was not: the program cannot go on where it was.
+            if (stand === ASYNCIFY.AUFWICKELN) {
+                throw new Error('the saved stack did not lead back to the read');
             }
         } catch (e) {
             enden(e instanceof Beendet ? { status: e.status } : { fehler: e });

@@ -1,9 +1,10 @@
 // Each browser behind the same few operations, driven by the npm packages of package-lock.json:
 // Chromium over CDP and Firefox ESR over WebDriver BiDi with puppeteer-core, WebKitGTK's MiniBrowser
 // over WebDriver with selenium-webdriver (run it under xvfb-run). Debian's browsers, none downloaded.
-// Requests to any host: Chromium's driver reports every one that a page makes (and Chromium makes
-// requests of its own to its vendor's hosts, which are no page's); Firefox and WebKitGTK send every
-// request that is not for the loopback to the proxy given, which the test runs to count them.
+// Requests to any host: the drivers of Chromium and Firefox report every one that a page makes (both
+// browsers also make requests of their own to their vendors' hosts, which are no page's); WebKitGTK's
+// reports none, so it sends every request that is not for the loopback to the proxy given, which the
+// test runs to count them.
 //   await oeffnen(NAME, { bildschirm, proxy }): NAME chromium, firefox or webkit; bildschirm null, or
 //   { width, height } of a touch screen; proxy the port of the counting proxy, or null
 import { spawn } from 'node:child_process';
@@ -12,18 +13,14 @@ import process from 'node:process';
 
 const FRIST = 20000;
 
-async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm, proxy }) {
+async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm }) {
     const { default: puppeteer } = await import('puppeteer-core');
     const argumente = produkt === 'chrome'
         ? ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
             '--disable-gpu', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])]
         : [];
-    const einstellungen = proxy && produkt === 'firefox' ? {
-        'network.proxy.type': 1, 'network.proxy.http': '127.0.0.1', 'network.proxy.http_port': proxy,
-        'network.proxy.ssl': '127.0.0.1', 'network.proxy.ssl_port': proxy,
-    } : {};
     const browser = await puppeteer.launch({
-        browser: produkt, executablePath: ausfuehrbar, headless: true, args: argumente, extraPrefsFirefox: einstellungen,
+        browser: produkt, executablePath: ausfuehrbar, headless: true, args: argumente,
     });
     const page = (await browser.pages())[0] ?? await browser.newPage();
     const geladen = [];
@@ -50,7 +47,7 @@ async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm, proxy }) {
         laden: (url) => page.goto(url),
         ausfuehren: (skript, ...werte) => page.evaluate(skript, ...werte),
         tippen: async (zeichen) => {
-            const namen = { '\n': ['Enter'], '\b': ['Backspace'], '\x04': ['d', true], '\x03': ['c', true], ' ': ['Space'] };
+            const namen = { '\n': ['Enter'], '\b': ['Backspace'], '\x04': ['d', true], '\x03': ['c', true], '\x16': ['v', true] };
             if (namen[zeichen]) {
                 await taste(...namen[zeichen]);
             } else {
@@ -117,8 +114,9 @@ async function webkitBrowser({ bildschirm, proxy }) {
         ausfuehren: (skript, ...werte) => driver.executeScript(`return (${skript})(...arguments)`, ...werte),
         tippen: async (zeichen) => {
             const aktionen = driver.actions();
-            if (zeichen === '\x04' || zeichen === '\x03') {
-                await aktionen.keyDown(Key.CONTROL).sendKeys(zeichen === '\x04' ? 'd' : 'c').keyUp(Key.CONTROL).perform();
+            const strg = { '\x04': 'd', '\x03': 'c', '\x16': 'v' }[zeichen];
+            if (strg) {
+                await aktionen.keyDown(Key.CONTROL).sendKeys(strg).keyUp(Key.CONTROL).perform();
             } else {
                 await aktionen.sendKeys(namen[zeichen] ?? zeichen).perform();
             }

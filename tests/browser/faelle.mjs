@@ -1,7 +1,7 @@
 // What is typed into the page's console, case by case; each case's screen must be what the native
 // program's terminal shows for the same keys (referenz.py), unless the case says what it expects itself.
 // A step: the text that the screen must end with before it, then keys ("\n" Enter, "\b" Backspace,
-// "\x04" Ctrl+D, "\x03" Ctrl+C), or a block pasted at once.
+// "\x04" Ctrl+D, "\x03" Ctrl+C, "\x16" Ctrl+V), or a block pasted at once.
 // How a case's keys and blocks come in (weg): as key events (the default); from an on-screen keyboard,
 // as what it does to the text (beforeinput and input, no key events); composed by an input method; or
 // a block from the clipboard as a paste event.
@@ -56,10 +56,10 @@ export function faelle({ frage1, frage2, frage3, hinweis }) {
             erwartet: frage1 + ueberlang + '\n' + frage2 + frage3 + '5\nAlle Seitenlaengen muessen positiv sein!\n' +
                 hinweis + '\n',
         },
-        // A trap while the page rebuilds the program's stack after the first answer: the screen stays,
-        // and the end says that the program stopped with a fault.
+        // A trap after the first answer, when the program's stack is saved at its second read: the screen
+        // stays, and the end says that the program stopped with a fault.
         falleImModul: {
-            schritte: [[frage1, '3\n']], vorher: 'falle', erwartet: frage1 + '3\n',
+            schritte: [[frage1, '3\n']], vorher: 'falle', erwartet: frage1 + '3\n' + frage2,
             ende: /^Das Programm ist mit einem Fehler abgebrochen \(RuntimeError: .+\)\.$/,
         },
         ohneWebAssembly: { schritte: [], vorher: 'ohneWasm', erwartet: '', ende: /^Dieser Browser fuehrt kein WebAssembly aus/ },

@@ -82,15 +82,15 @@ const VORHER = {
             window.freigeben = () => fertig(kompilieren.call(WebAssembly, code));
         });
     }`,
-    // At the first rewind, the saved stack overwritten: the module finds what no call left there, and traps.
+    // After the first answer, the room for the saved stack taken away: the next save of the stack, at the
+    // second read, runs past its end, and the module traps.
     falle: `{
         const Echt = WebAssembly.Instance;
         WebAssembly.Instance = function (modul, importe) {
             const ex = new Echt(modul, importe).exports;
             return { exports: { ...ex, asyncify_start_rewind(stapel) {
-                const zahlen = new DataView(ex.memory.buffer);
-                new Uint8Array(ex.memory.buffer, stapel + 8, zahlen.getUint32(stapel, true) - stapel - 8).fill(0xff);
                 ex.asyncify_start_rewind(stapel);
+                new DataView(ex.memory.buffer).setUint32(stapel + 4, stapel + 8, true);
             } } };
         };
     }`,
@@ -194,11 +194,21 @@ const EREIGNISSE = {
         feld.value = text;
         feld.dispatchEvent(new InputEvent('input', { inputType: 'insertFromPaste', data: text, bubbles: true }));
     },
+    // A paste event with the text; Firefox gives a script's paste event no data, so there the text goes
+    // onto the clipboard, and Ctrl+V pastes it (false).
     zwischenablage: (text) => {
         const daten = new DataTransfer();
         daten.setData('text/plain', text);
-        document.getElementById('tasten').dispatchEvent(
-            new ClipboardEvent('paste', { clipboardData: daten, bubbles: true, cancelable: true }));
+        const einfuegen = new ClipboardEvent('paste', { clipboardData: daten, bubbles: true, cancelable: true });
+        if (einfuegen.clipboardData?.getData('text/plain') === text) {
+            return document.getElementById('tasten').dispatchEvent(einfuegen) || true;
+        }
+        document.addEventListener('copy', (e) => {
+            e.clipboardData.setData('text/plain', text);
+            e.preventDefault();
+        }, { once: true });
+        document.execCommand('copy');
+        return false;
     },
     // What an on-screen keyboard does to the text, where the page does not take it first.
     bildschirmtastatur: (zeichen) => {
@@ -247,8 +257,12 @@ async function durchlaufen(fall) {
     for (const [i, [warte, tasten, block]] of fall.schritte.entries()) {
         await warten((z) => z.bildschirm.endsWith(warte), `showed ${JSON.stringify(warte.slice(-60))}`);
         await eintippen(fall, tasten);
-        if (block) {
-            await ereignis(fall.weg === 'zwischenablage' ? 'zwischenablage' : 'eingefuegt', block);
+        if (block && fall.weg === 'zwischenablage') {
+            if (!await ereignis('zwischenablage', block)) {
+                await browser.tippen('\x16');
+            }
+        } else if (block) {
+            await ereignis('eingefuegt', block);
         }
         if (i === 0 && fall.vorher === 'vorDemStart') {
             await browser.ausfuehren(() => new Promise((weiter) => {
@@ -389,17 +403,20 @@ try {
     const angetippt = await tastatur();
     urteil('tastaturBeimAntippen', angetippt.fokus === 'tasten' && !angetippt.hinweis,
         `the focus is on "${angetippt.fokus}", the hint to tap shown: ${angetippt.hinweis}`);
-    // Space and Return on the licenses' control open and close them, and type nothing.
+    // Space and Return on the licenses' control are the control's: the console neither takes them (their
+    // default, opening and closing the licenses, is left to the browser) nor types them.
     await pruefen('tastenFuerDieLizenzen', async () => {
-        await browser.ausfuehren(() => document.querySelector('summary').focus());
+        await browser.ausfuehren(() => {
+            window.genommen = [];
+            window.addEventListener('keydown', (e) => e.defaultPrevented && window.genommen.push(e.key));
+            document.querySelector('summary').focus();
+        });
         await browser.tippen(' ');
-        const auf = await browser.ausfuehren(() => document.querySelector('details').open);
         await browser.tippen('\n');
-        const zu = await browser.ausfuehren(() => document.querySelector('details').open);
         const z = await zustand();
-        const zeile = await browser.ausfuehren(() => document.getElementById('zeile').textContent);
-        return [auf && !zu && z.bildschirm === frage1 && zeile === '',
-            `opened ${auf}, closed ${!zu}, the console shows ${JSON.stringify(z.bildschirm + zeile)}`];
+        const [genommen, zeile] = await browser.ausfuehren(() => [window.genommen, document.getElementById('zeile').textContent]);
+        return [genommen.length === 0 && z.bildschirm === frage1 && zeile === '',
+            `the console took ${JSON.stringify(genommen)} and shows ${JSON.stringify(z.bildschirm + zeile)}`];
     });
     // Nothing scrolls sideways; the field takes no capitals, corrections or zoom; the console's text
     // follows the browser's text size; its controls are dark as the page.
@@ -454,14 +471,13 @@ try {
     }
     urteil('keinFehler', browser.fehler.length === 0 && (await fehlerNach(null)) === null,
         [...browser.fehler, await fehlerNach('')].join('; '));
-    // The page's own load each time, and not one request more: to the loopback as the server saw them
-    // (from a file, as the browser's driver reports them: Firefox's reports no load of a file, WebKit's
-    // none at all), and to any other host as the proxy saw them.
-    const geladen = weg === 'http' ? eigene : browser.geladen;
-    const andere = [...fremde, ...(geladen ?? []).filter((a) => !a.endsWith('/seitenpruefung.html'))];
-    const anzahl = !geladen || (weg === 'http' ? geladen.length === ladungen : geladen.length <= ladungen);
+    // The page's own load each time, and not one request more: over http as the server saw them, from a
+    // file as the browser's driver reports them (Firefox's reports no load of a file, WebKit's none at
+    // all); to any other host as the driver or, for WebKit, the proxy saw them.
+    const andere = [...fremde, ...(browser.geladen ?? []).filter((a) => !a.endsWith('/seitenpruefung.html'))];
+    const anzahl = weg === 'http' ? eigene.length === ladungen : (browser.geladen?.length ?? 0) <= ladungen;
     urteil('keineAnfrage', andere.length === 0 && anzahl,
-        `${geladen?.length} requests for ${ladungen} loads; to others: ${andere.join(', ')}`);
+        `${weg === 'http' ? eigene.length : browser.geladen?.length} requests for ${ladungen} loads; to others: ${andere.join(', ')}`);
 } finally {
     if (fehlgeschlagen > 0) {
         console.log(browser.protokoll());
