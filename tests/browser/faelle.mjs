@@ -7,7 +7,7 @@
 // a block from the clipboard as a paste event.
 // What runs in the page before its own script (vorher, seite.mjs): the compilation held until the
 // first step's keys are typed, and at the terminal the program stopped while they are (vorDemStart);
-// a fault, no WebAssembly, or the compilation refused.
+// a fault, a saved stack that leads nowhere, no WebAssembly, or the compilation refused.
 // How it ends (ende): the end line, or the German message where the program cannot start at all.
 //   faelle(TEXTS): TEXTS are the parts of a 3-4-5 run: the three prompts, the notice.
 
@@ -61,6 +61,10 @@ export function faelle({ frage1, frage2, frage3, hinweis }) {
         falleImModul: {
             schritte: [[frage1, '3\n']], vorher: 'falle', erwartet: frage1 + '3\n' + frage2,
             ende: /^Das Programm ist mit einem Fehler abgebrochen \(RuntimeError: .+\)\.$/,
+        },
+        stapelVerdorben: {
+            schritte: [[frage1, '3\n']], vorher: 'stapelVerdorben', erwartet: frage1 + '3\n',
+            ende: 'Das Programm ist mit einem Fehler abgebrochen (Error: the saved stack did not lead back to the read).',
         },
         ohneWebAssembly: { schritte: [], vorher: 'ohneWasm', erwartet: '', ende: /^Dieser Browser fuehrt kein WebAssembly aus/ },
         kompilierenVerweigert: {

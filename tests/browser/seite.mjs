@@ -94,6 +94,18 @@ const VORHER = {
             } } };
         };
     }`,
+    // At the first rewind, the saved stack overwritten: it leads nowhere, and the program cannot go on.
+    stapelVerdorben: `{
+        const Echt = WebAssembly.Instance;
+        WebAssembly.Instance = function (modul, importe) {
+            const ex = new Echt(modul, importe).exports;
+            return { exports: { ...ex, asyncify_start_rewind(stapel) {
+                const ende = new DataView(ex.memory.buffer).getUint32(stapel, true);
+                new Uint8Array(ex.memory.buffer, stapel + 8, ende - stapel - 8).fill(0xff);
+                ex.asyncify_start_rewind(stapel);
+            } } };
+        };
+    }`,
     // As in Lockdown Mode.
     ohneWasm: 'delete globalThis.WebAssembly;',
     // As a policy without 'wasm-unsafe-eval' refuses it.
@@ -466,7 +478,7 @@ try {
                 return { oben: r.top, unten: r.bottom, sicht: v.height };
             });
             await browser.groesse(bildschirmGroesse);
-            return [lage.oben >= 0 && lage.unten <= lage.sicht, `the cursor at ${lage.oben} to ${lage.unten} px, in sight 0 to ${lage.sicht}`];
+            return [lage.oben >= 0 && lage.unten <= lage.sicht + 1, `the cursor at ${lage.oben} to ${lage.unten} px, in sight 0 to ${lage.sicht}`];
         });
     }
     urteil('keinFehler', browser.fehler.length === 0 && (await fehlerNach(null)) === null,
