@@ -90,6 +90,15 @@ constexpr std::string_view hilfe =
     "  --version   zeigt die Version\n"
     "\n"
     "Mehr dazu in LIESMICH.txt neben dem Programm.\n";
+#elif defined(__wasi__)
+    // The WASI archive has no manual page: its notes stand at its top.
+    "eine je Zeile, zum Beispiel im Ordner des Archivs:\n"
+    "  printf '3\\n4\\n5\\n\\n' | node --no-warnings bin/wasi.mjs bin/seitenpruefung.wasm\n"
+    "\n"
+    "  --help      zeigt diese Hilfe\n"
+    "  --version   zeigt die Version\n"
+    "\n"
+    "Mehr dazu in LIESMICH.txt im Ordner des Archivs.\n";
 #else
     "eine je Zeile, zum Beispiel: printf '3\\n4\\n5\\n\\n' | seitenpruefung\n"
     "\n"

@@ -3,6 +3,8 @@
 # copyright file. Elsewhere (no GNU ld, or no dpkg) the packages carry the program's own license alone.
 set(lizenzen ${PROJECT_BINARY_DIR}/lizenzen)
 find_program(DPKG_QUERY dpkg-query)
+# The notices say how to build the program again: with the preset that configured this build.
+set(SEITENPRUEFUNG_PRESET default CACHE STRING "The preset that configured this build, named in the notices")
 set(SEITENPRUEFUNG_LIZENZEN OFF)
 if(DPKG_QUERY AND NOT APPLE AND NOT MSVC AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   set(SEITENPRUEFUNG_LIZENZEN ON)
@@ -12,6 +14,7 @@ if(DPKG_QUERY AND NOT APPLE AND NOT MSVC AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|
   add_custom_command(OUTPUT ${lizenzen}/BIBLIOTHEKEN.txt ${lizenzen}/debian/copyright
     COMMAND ${CMAKE_COMMAND} -DKARTE=${karte} -DZIEL=${lizenzen} -DLIZENZ=${PROJECT_SOURCE_DIR}/LICENSE
             -DNAME=${PROJECT_NAME} -DVERSION=${PROJECT_VERSION} -DPLATTFORM=${CMAKE_SYSTEM_NAME}
+            -DPRESET=${SEITENPRUEFUNG_PRESET}
             -P ${CMAKE_CURRENT_LIST_DIR}/lizenzen.cmake
     DEPENDS seitenpruefung ${CMAKE_CURRENT_LIST_DIR}/lizenzen.cmake ${PROJECT_SOURCE_DIR}/LICENSE
     VERBATIM)
@@ -51,7 +54,6 @@ elseif(WASI)
   set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
   set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/seitePaket.cmake)
   set(CPACK_SEITE ${PROJECT_BINARY_DIR}/seitenpruefung.html)
-  set(CPACK_BESCHREIBUNG ${PROJECT_BINARY_DIR}/_CPack_Packages/External)
 else()
   set(doku ${CMAKE_INSTALL_DOCDIR})
   install(TARGETS seitenpruefung RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -75,10 +77,12 @@ if(SEITENPRUEFUNG_LIZENZEN)
 endif()
 
 # The packages go into a folder of their own, each with its .sha256 beside it, and nothing else.
-# cpack works in the build folder, wherever it is started.
+# cpack works in the build folder, wherever it is started; `cpack -B DIR` packs into DIR instead
+# (paketzeit.cmake).
 set(SEITENPRUEFUNG_PAKETE ${PROJECT_BINARY_DIR}/pakete)
 set(CPACK_OUTPUT_FILE_PREFIX ${SEITENPRUEFUNG_PAKETE})
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR})
+set(CPACK_BAU ${PROJECT_BINARY_DIR})
 
 # On Linux also a .deb as Debian names it, seitenpruefung_<version>-<revision>_<architecture>.deb, with
 # no dependencies, since the program needs no shared library. cpack's External generator installs the
@@ -103,7 +107,6 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND SEITENPRUEFUNG_LIZENZEN AND SEITENPRUE
       CACHE STRING "The Maintainer of the .deb")
   set(CPACK_BETREUER ${SEITENPRUEFUNG_BETREUER})
   set(CPACK_LIZENZEN ${lizenzen})
-  set(CPACK_BESCHREIBUNG ${PROJECT_BINARY_DIR}/_CPack_Packages/External)
 endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)

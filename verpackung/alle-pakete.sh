@@ -47,9 +47,10 @@ for preset in "${presets[@]}"; do
     {
         cmake --preset "$preset" -B "$bau" -DBUILD_TESTING=OFF &&
             cmake --build "$bau" &&
-            (cd "$bau" && rm -rf pakete && cpack)
+            rm -rf "$bau/gepackt" &&
+            cpack --config "$bau/CPackConfig.cmake" -B "$bau/gepackt"
     } >"$bau.log" 2>&1 || { echo "the packages of $preset failed:"; tail -n 30 "$bau.log"; exit 1; }
-    for datei in "$bau"/pakete/seitenpruefung[-_]*; do
+    for datei in "$bau"/gepackt/seitenpruefung[-_]*; do
         case "$datei" in
         *.sha256) ;;
         *) cp "$datei" "$ziel/" && echo "   $(basename "$datei")" ;;

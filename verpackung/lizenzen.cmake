@@ -7,7 +7,8 @@
 #                     Debian's machine-readable format; built-using, the source packages and versions of the
 #                     C library inside, for the control file's Built-Using
 # A library from a package whose source is not named below fails the build: none slips in unnamed.
-#   cmake -DKARTE=MAP -DZIEL=DIR -DLIZENZ=LICENSE -DNAME=... -DVERSION=... -DPLATTFORM=... -P lizenzen.cmake
+#   cmake -DKARTE=MAP -DZIEL=DIR -DLIZENZ=LICENSE -DNAME=... -DVERSION=... -DPLATTFORM=... -DPRESET=...
+#         -P lizenzen.cmake          (PRESET: the preset that configured the build)
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -215,12 +216,12 @@ Sources: each Debian package above is built from the source package named;
 
 Mit einer anderen C-Bibliothek neu bauen: die andere (oder geaenderte)
   Bibliothek installieren, dann wie im README dieses Programms
-  \"cmake --preset default && cmake --build --preset default\". Der Bau ist
+  \"cmake --preset ${PRESET} && cmake --build --preset ${PRESET}\". Der Bau ist
   reproduzierbar: mit denselben Werkzeugen ergibt derselbe Stand dieselben
   Bytes, so laesst sich jedes Paket nachpruefen.
 Rebuilding with another C library: install the other (or a changed) library,
-  then, as the README of this program says, \"cmake --preset default &&
-  cmake --build --preset default\". The build is reproducible: the same commit
+  then, as the README of this program says, \"cmake --preset ${PRESET} &&
+  cmake --build --preset ${PRESET}\". The build is reproducible: the same commit
   with the same tools gives the same bytes, so every package can be checked.
 ")
 

@@ -2,10 +2,16 @@
 # it: every file gets the time of the last commit (or SOURCE_DATE_EPOCH, where it is set), and
 # nachpacken.py needs Python. Without either, cpack stops here with the reason, instead of making a
 # package that is quietly different.
+# `cpack -B DIR` packs into DIR, as cpack does elsewhere; without it, the packages go to the build's
+# pakete/.
+if(NOT CPACK_PACKAGE_DIRECTORY STREQUAL CPACK_BAU)
+  set(CPACK_OUTPUT_FILE_PREFIX "${CPACK_PACKAGE_DIRECTORY}")
+endif()
 # The archives hold bin/ and share/ at their top; the .deb, which debianPaket.cmake makes from the
 # External generator's staging folder, holds them under usr/. debianPaket.cmake writes it into the
-# packages' folder; the generator's own description goes elsewhere.
+# packages' folder; the generator's own description goes into cpack's working folder.
 if(CPACK_GENERATOR STREQUAL "External")
+  set(CPACK_BESCHREIBUNG "${CPACK_PACKAGE_DIRECTORY}/_CPack_Packages/External")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_PAKETE "${CPACK_OUTPUT_FILE_PREFIX}")
   set(CPACK_OUTPUT_FILE_PREFIX "${CPACK_BESCHREIBUNG}")

@@ -5,11 +5,12 @@
 # each, the package must hold the copyright file of the Debian package it comes from, unchanged, and
 # BIBLIOTHEKEN.txt (and in a .deb the machine-readable copyright) must name it; a .deb must name the
 # C library's source package and version in Built-Using. And every license file that the package's
-# texts point at must be there.
-#   lizenzen.sh PACKAGES MAP
+# texts point at must be there. The notes say how to build it again: with the preset that built it.
+#   lizenzen.sh PACKAGES MAP PRESET
 set -euo pipefail
 pakete=$(cd "$1" && pwd)
 karte=$2
+preset=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -29,6 +30,10 @@ for paket in "$pakete"/seitenpruefung*.{tar.gz,zip,deb}; do
     notiz=$(find "$inhalt" -name BIBLIOTHEKEN.txt)
     [ -n "$notiz" ] || { echo "$(basename "$paket") holds no BIBLIOTHEKEN.txt"; fehler=1; continue; }
     ordner=$(dirname "$notiz")
+    if ! grep -q -F -- "cmake --preset $preset && cmake --build --preset $preset" "$notiz"; then
+        echo "$(basename "$paket"): BIBLIOTHEKEN.txt does not say to build with the preset $preset"
+        fehler=1
+    fi
     for datei in $bibliotheken; do
         name=$(basename "$datei")
         quelle=$(dpkg-query -S "$(realpath "$datei")" 2>/dev/null || dpkg-query -S "$datei")
