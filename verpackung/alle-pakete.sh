@@ -3,7 +3,7 @@
 # with one SHA256SUMS that `sha256sum -c SHA256SUMS` checks there. The Linux archives and .deb packages
 # for x86-64, arm64 and 32-bit ARM, the Windows zip, and for WebAssembly the page and the WASI archive.
 # Each release preset is built without its tests, in build-pakete/PRESET, so that the presets' own build
-# folders keep their tests.
+# folders keep their tests, and packed with `cpack -B` into a folder of its own beside it.
 #   verpackung/alle-pakete.sh FOLDER [PRESET...]     (default: default arm64 arm32 windows web)
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: verpackung/alle-pakete.sh FOLDER [PRESET...]"; exit 2; }
