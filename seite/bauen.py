@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Makes the page: one HTML file with its style, its script and the program inside, which needs nothing
-else and fetches nothing. The script's parts are joined in the order given, in one function of their
+else and fetches nothing. With --web also the web folder: the same page as index.html, which names its
+web app manifest and its icons, beside them and the worker that keeps the app for offline use, with
+the SHA-256 of each file that it keeps. The script's parts are joined in the order given, in one function of their
 own; the script carries the program (its Asyncify build) compressed with gzip, as base64. The screen
 holds what the program writes before its first read, as recorded (vorlauf.mjs). The page's
 Content-Security-Policy allows only that style and that script, by their SHA-256, and WebAssembly; no
@@ -8,15 +10,30 @@ request of any kind. The notices of the program and of every library inside it c
 file under its name, the same file once. Every file is read and written as UTF-8.
 
     bauen.py --seite HTML --stil CSS --skripte JS... --programm WASM --vorlauf TEXT --version VERSION
-             --ziel HTML --lizenzen FILE_OR_FOLDER...
+             --ziel HTML --lizenzen FILE_OR_FOLDER... [--web FOLDER --arbeiter JS --web-dateien FILE...]
 """
 import argparse
 import base64
 import gzip
 import hashlib
 import html
+import json
 import pathlib
+import shutil
 import sys
+
+# The web folder's page names its manifest and its icons; only relative addresses, so that the folder
+# works from any path of a server.
+WEB_KOPF = """<link rel="icon" href="symbol-192.png">
+<link rel="manifest" href="manifest.webmanifest">
+<link rel="apple-touch-icon" href="apple-touch-icon.png">
+<meta name="mobile-web-app-capable" content="yes">
+<meta name="apple-mobile-web-app-capable" content="yes">
+<meta name="apple-mobile-web-app-title" content="Seitenpruefung">
+<meta name="apple-mobile-web-app-status-bar-style" content="black">
+<meta name="theme-color" content="#111111">"""
+# The files that the worker keeps, in this order; the folder's notes are for whoever uploads it.
+BEHALTEN = ["index.html", "manifest.webmanifest", "symbol-192.png", "symbol-512.png", "apple-touch-icon.png"]
 
 
 def lesen(pfad):
@@ -33,6 +50,9 @@ def main():
         teile.add_argument("--" + name, required=True)
     teile.add_argument("--skripte", nargs="+", required=True)
     teile.add_argument("--lizenzen", nargs="+", required=True, type=pathlib.Path)
+    teile.add_argument("--web", type=pathlib.Path)
+    teile.add_argument("--arbeiter")
+    teile.add_argument("--web-dateien", nargs="*", default=[], type=pathlib.Path)
     a = teile.parse_args()
 
     lizenzen = []
@@ -59,21 +79,52 @@ def main():
         kopf = ", ".join(html.escape(n) for n in dateien)
         abschnitte.append(f"<h2>{kopf}</h2>\n<pre>{html.escape(text)}</pre>")
 
-    csp = "; ".join([
-        "default-src 'none'",
-        f"script-src {hash_quelle(skript)} 'wasm-unsafe-eval'",
-        f"style-src {hash_quelle(stil)}",
-        "img-src data:",
-        "base-uri 'none'",
-        "form-action 'none'",
-    ])
-    text = lesen(a.seite)
-    for platz, inhalt in (("@CSP@", csp), ("@VERSION@", html.escape(a.version)), ("@VORLAUF@", html.escape(vorlauf)),
-                          ("@LIZENZEN@", "\n".join(abschnitte)), ("@STIL@", stil), ("@SKRIPT@", skript)):
-        if platz not in text:
-            sys.exit(f"{a.seite} has no {platz}")
-        text = text.replace(platz, inhalt)
-    pathlib.Path(a.ziel).write_text(text, encoding="utf-8")
+    def seite_mit(kopf, speichert, *erlaubt):
+        csp = "; ".join([
+            "default-src 'none'",
+            f"script-src {hash_quelle(skript)} 'wasm-unsafe-eval'",
+            f"style-src {hash_quelle(stil)}",
+            *erlaubt,
+            "base-uri 'none'",
+            "form-action 'none'",
+        ])
+        text = lesen(a.seite)
+        for platz, inhalt in (("@CSP@", csp), ("@KOPF@", kopf), ("@SPEICHERT@", speichert), ("@VERSION@", html.escape(a.version)),
+                              ("@VORLAUF@", html.escape(vorlauf)), ("@LIZENZEN@", "\n".join(abschnitte)),
+                              ("@STIL@", stil), ("@SKRIPT@", skript)):
+            if platz not in text:
+                sys.exit(f"{a.seite} has no {platz}")
+            text = text.replace(platz, inhalt)
+        return text.encode("utf-8")
+
+    pathlib.Path(a.ziel).write_bytes(seite_mit('<link rel="icon" href="data:,">',
+                                               "Die Seite laedt nichts nach und speichert nichts.", "img-src data:"))
+    if a.web:
+        web_ordner(a, seite_mit(WEB_KOPF, "Die Seite laedt nichts nach. Damit sie ohne Netz startet, behaelt der "
+                                "Browser sie und ihre Symbole; sonst speichert sie nichts.",
+                                "img-src data: 'self'", "manifest-src 'self'", "worker-src 'self'"))
+
+
+def web_ordner(a, seite):
+    if a.web.exists():
+        shutil.rmtree(a.web)
+    a.web.mkdir(parents=True)
+    (a.web / "index.html").write_bytes(seite)
+    for datei in a.web_dateien:
+        shutil.copyfile(datei, a.web / datei.name)
+    fehlt = [name for name in BEHALTEN if not (a.web / name).is_file()]
+    if fehlt:
+        sys.exit(f"the web folder lacks {', '.join(fehlt)}")
+    dateien = [[name, "sha256-" + base64.b64encode(hashlib.sha256((a.web / name).read_bytes()).digest()).decode()]
+               for name in BEHALTEN]
+    liste = json.dumps(dateien)
+    arbeiter = lesen(a.arbeiter)
+    for platz, inhalt in (("'@VERSION@'", json.dumps(a.version)), ("@DATEIEN@", liste),
+                          ("@KENNUNG@", hashlib.sha256(liste.encode()).hexdigest()[:16])):
+        if platz not in arbeiter:
+            sys.exit(f"{a.arbeiter} has no {platz}")
+        arbeiter = arbeiter.replace(platz, inhalt)
+    (a.web / "offline.js").write_text(arbeiter, encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
 // The console in the page: the screen, the keys, and the program's start and end. It behaves as a
 // terminal in line mode (zeilendisziplin.js), the program runs behind it (lauf.js, wasi.js), and what
 // cannot run says so in German: a browser without WebAssembly, a module refused, a fault in the program.
-// The page needs nothing else: no worker, no shared memory, nothing fetched, so it works from a file as
-// from a web server.
+// The page needs nothing else: no shared memory, nothing fetched, so it works from a file as from a web
+// server.
 
 const PROGRAMM = '@PROGRAMM@'; // the module, compressed with gzip, as base64
 
@@ -251,6 +251,13 @@ nochmal.addEventListener('click', () => {
         hinweis();
     }
 });
+
+// Served from its web folder (this page beside its manifest), the app is kept for use without the
+// network by its worker (offline.js), once the page has loaded; opened as a file, or as the single page,
+// the page asks for nothing. Where the worker cannot be had, the program runs all the same.
+if (document.querySelector('link[rel="manifest"]') && /^https?:$/.test(location.protocol) && navigator.serviceWorker) {
+    addEventListener('load', () => navigator.serviceWorker.register('offline.js', { updateViaCache: 'none' }).catch(() => {}));
+}
 
 tasten.focus();
 hinweis();

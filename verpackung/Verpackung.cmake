@@ -43,7 +43,8 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
 elseif(WASI)
   # WASI: seitenpruefung-<version>-WASI-wasm32.tar.gz with the program for WASI runtimes, Node's runner
-  # for it and its notes; beside it the page, seitenpruefung-<version>.html (seitePaket.cmake).
+  # for it and its notes; beside it the page, seitenpruefung-<version>.html, and the web folder as
+  # seitenpruefung-<version>-web.zip (seitePaket.cmake).
   set(doku ${CMAKE_INSTALL_DOCDIR})
   install(TARGETS seitenpruefung RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/wasi.mjs DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -54,6 +55,7 @@ elseif(WASI)
   set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${CMAKE_SYSTEM_PROCESSOR})
   set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/seitePaket.cmake)
   set(CPACK_SEITE ${PROJECT_BINARY_DIR}/seitenpruefung.html)
+  set(CPACK_WEB ${PROJECT_BINARY_DIR}/web/seitenpruefung)
 else()
   set(doku ${CMAKE_INSTALL_DOCDIR})
   install(TARGETS seitenpruefung RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
