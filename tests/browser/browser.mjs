@@ -5,15 +5,16 @@
 // browsers also make requests of their own to their vendors' hosts, which are no page's); WebKitGTK's
 // reports none, so it sends every request that is not for the loopback to the proxy given, which the
 // test runs to count them.
-//   await oeffnen(NAME, { bildschirm, proxy }): NAME chromium, firefox or webkit; bildschirm null, or
-//   { width, height } of a touch screen; proxy the port of the counting proxy, or null
+//   await oeffnen(NAME, { bildschirm, proxy, ohneSkript }): NAME chromium, firefox or webkit;
+//   bildschirm null, or { width, height } of a touch screen; proxy the port of the counting proxy, or
+//   null; ohneSkript: pages run no script, as a file's preview on an iPad runs none
 import { spawn } from 'node:child_process';
 import { existsSync, readdirSync } from 'node:fs';
 import process from 'node:process';
 
 const FRIST = 20000;
 
-async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm }) {
+async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm, ohneSkript }) {
     const { default: puppeteer } = await import('puppeteer-core');
     const argumente = produkt === 'chrome'
         ? ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
@@ -21,8 +22,12 @@ async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm }) {
         : [];
     const browser = await puppeteer.launch({
         browser: produkt, executablePath: ausfuehrbar, headless: true, args: argumente,
+        extraPrefsFirefox: ohneSkript ? { 'javascript.enabled': false } : {},
     });
     const page = (await browser.pages())[0] ?? await browser.newPage();
+    if (ohneSkript && produkt === 'chrome') {
+        await page.setJavaScriptEnabled(false);
+    }
     const geladen = [];
     // A data: address is no request: the browser has what it names already.
     page.on('request', (r) => r.url().startsWith('data:') || geladen.push(r.url()));
@@ -65,12 +70,14 @@ async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm }) {
         groesse: (neu) => page.setViewport({ ...neu, hasTouch: produkt === 'chrome', isMobile: produkt === 'chrome' }),
         // Printed media, where the driver can show the page so.
         druck: produkt === 'chrome' ? (art) => page.emulateMediaType(art) : null,
+        // Chromium's own protocol, for what only it can say (whether an app can be installed).
+        cdp: produkt === 'chrome' ? () => page.createCDPSession() : null,
         protokoll: () => '',
         beenden: () => browser.close(),
     };
 }
 
-async function webkitBrowser({ bildschirm, proxy }) {
+async function webkitBrowser({ bildschirm, proxy, ohneSkript }) {
     const { Builder, By, Key } = await import('selenium-webdriver');
     const { findFreePort } = (await import('selenium-webdriver/net/portprober.js')).default;
     // Debian installs it under the machine's triplet: /usr/lib/TRIPLET/webkit2gtk-4.1/MiniBrowser.
@@ -87,8 +94,12 @@ async function webkitBrowser({ bildschirm, proxy }) {
     const protokoll = () => `WebKitWebDriver on port ${port} wrote:\n${ausgabe || '(nothing)'}`;
     const faehigkeiten = {
         browserName: 'MiniBrowser',
-        'webkitgtk:browserOptions': { binary: minibrowser, args: ['--automation'] },
-        ...(proxy ? { proxy: { proxyType: 'manual', httpProxy: `127.0.0.1:${proxy}`, sslProxy: `127.0.0.1:${proxy}` } } : {}),
+        'webkitgtk:browserOptions': {
+            binary: minibrowser, args: ['--automation', ...(ohneSkript ? ['--enable-javascript=false'] : [])],
+        },
+        ...(proxy ? { proxy: {
+            proxyType: 'manual', httpProxy: `127.0.0.1:${proxy}`, sslProxy: `127.0.0.1:${proxy}`, noProxy: ['127.0.0.1', 'localhost'],
+        } } : {}),
     };
     const bis = Date.now() + FRIST;
     let driver = null;
@@ -124,6 +135,7 @@ async function webkitBrowser({ bildschirm, proxy }) {
         antippen: async (auswahl) => driver.findElement(By.css(auswahl)).click(),
         groesse: (neu) => driver.manage().window().setRect(neu),
         druck: null,
+        cdp: null,
         protokoll,
         beenden: async () => {
             await driver.quit();
@@ -133,7 +145,7 @@ async function webkitBrowser({ bildschirm, proxy }) {
 }
 
 export async function oeffnen(name, wie = {}) {
-    const mit = { bildschirm: null, proxy: null, ...wie };
+    const mit = { bildschirm: null, proxy: null, ohneSkript: false, ...wie };
     if (name === 'webkit') {
         return webkitBrowser(mit);
     }

@@ -6,11 +6,14 @@
 //   node seite.mjs BROWSER WAY DEVICE PAGE DIALOG345 PROGRAM... [--falsche-erwartung]
 //     BROWSER chromium (over CDP), firefox (Firefox ESR over WebDriver BiDi), webkit (WebKitGTK's
 //             MiniBrowser over WebDriver; run it under xvfb-run)
-//     WAY     datei (opened from file://) or http (served from the loopback)
+//     WAY     datei (opened from file://), http (served from the loopback), or offline: PAGE is then the
+//             web folder, served from a path of the loopback once, then from its worker's cache alone,
+//             with the server stopped
 //     DEVICE  rechner, telefon (390 x 844) or tablet (820 x 1180), the last two with touch where the
 //             browser's driver has it
 //     PROGRAM the native program, for the terminal's screens
-// --falsche-erwartung expects "ist gleichseitig" of the 3-4-5 run, so that the run must fail.
+// --falsche-erwartung expects "ist gleichseitig" of the 3-4-5 run, and --nichts-behalten (offline)
+// gives the folder a worker that keeps nothing, so that the run must fail.
 //
 // The page is opened as it ships with one script more, ahead of its own and allowed by its hash: it
 // notes every page error, console error and violation of the page's policy, and each of those fails
@@ -30,6 +33,7 @@ import { ENDE, faelle } from './faelle.mjs';
 const hier = path.dirname(fileURLToPath(import.meta.url));
 const argumente = process.argv.slice(2).filter((a) => !a.startsWith('--'));
 const falsch = process.argv.includes('--falsche-erwartung');
+const nichtsBehalten = process.argv.includes('--nichts-behalten');
 const [browserName, weg, geraet, seite, dialog345, ...programm] = argumente;
 const FRIST = 20000;
 
@@ -111,9 +115,11 @@ const VORHER = {
     // As a policy without 'wasm-unsafe-eval' refuses it.
     verweigert: "WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError('refused as by a policy'));",
 };
-const quelle = readFileSync(seite, 'utf8');
+const offline = weg === 'offline';
+const quelle = readFileSync(offline ? path.join(seite, 'index.html') : seite, 'utf8');
+const summe = (text) => `sha256-${createHash('sha256').update(text).digest('base64')}`;
 function mitVorher(skript) {
-    const hash = `'sha256-${createHash('sha256').update(skript).digest('base64')}'`;
+    const hash = `'${summe(skript)}'`;
     const policy = /<meta http-equiv="Content-Security-Policy" content="([^"]*)">/;
     if (!policy.test(quelle)) {
         throw new Error(`${seite} has no Content-Security-Policy`);
@@ -147,8 +153,53 @@ server.on('connect', (anfrage, verbindung) => {
     verbindung.end('HTTP/1.1 502 Bad Gateway\r\n\r\n');
 });
 await new Promise((bereit) => server.listen(0, '127.0.0.1', bereit));
+
+// The web folder at a path of its own, as on a school's server; its worker with the sum of the page
+// that it serves here (the page with the observer).
+const ORDNER = '/schule/7b/seitenpruefung/';
+const ARTEN = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json', '.txt': 'text/plain; charset=utf-8' };
+let ordnerAdresse = null;
+const ordnerServer = offline ? createServer((anfrage, antwort) => {
+    const pfad = new URL(anfrage.url, 'http://ordner').pathname;
+    eigene.push(`${anfrage.method} ${pfad}`);
+    const name = pfad === ORDNER ? 'index.html' : pfad.startsWith(ORDNER) ? pfad.slice(ORDNER.length) : '';
+    let inhalt = null;
+    if (name === 'index.html') {
+        inhalt = varianten.get('');
+    } else if (name === 'offline.js') {
+        inhalt = readFileSync(path.join(seite, name), 'utf8').replace(summe(quelle), summe(varianten.get('')));
+        if (nichtsBehalten) {
+            inhalt = inhalt.replace(/^const DATEIEN = .*$/m, 'const DATEIEN = [];');
+        }
+    } else if (/^[\w.-]+$/.test(name)) {
+        try {
+            inhalt = readFileSync(path.join(seite, name));
+        } catch {
+            inhalt = null;
+        }
+    }
+    if (inhalt === null) {
+        antwort.writeHead(404).end();
+    } else {
+        antwort.writeHead(200, { 'Content-Type': ARTEN[path.extname(name)] ?? 'application/octet-stream' }).end(inhalt);
+    }
+}) : null;
+if (offline) {
+    await new Promise((bereit) => ordnerServer.listen(0, '127.0.0.1', bereit));
+    ordnerAdresse = `http://127.0.0.1:${ordnerServer.address().port}${ORDNER}`;
+    // What a case's own script tries is the page's, however it came: those cases run over http and from a file.
+    for (const [name, fall] of Object.entries(tabelle)) {
+        if (fall.vorher) {
+            delete tabelle[name];
+        }
+    }
+}
 const tmp = mkdtempSync(path.join(os.tmpdir(), 'seite-'));
 const adresse = (variante = '') => {
+    if (offline) {
+        return ordnerAdresse;
+    }
     const teil = variante ? `${variante}/seitenpruefung.html` : 'seitenpruefung.html';
     if (weg === 'http') {
         return `http://127.0.0.1:${server.address().port}/${teil}`;
@@ -157,7 +208,7 @@ const adresse = (variante = '') => {
     writeFileSync(path.join(tmp, teil), varianten.get(variante));
     return pathToFileURL(path.join(tmp, teil)).href;
 };
-if (weg !== 'http' && weg !== 'datei') {
+if (!['datei', 'http', 'offline'].includes(weg)) {
     console.log(`no such way: ${weg}`);
     process.exit(2);
 }
@@ -343,6 +394,24 @@ const fehlerNach = async (warum) => {
 };
 
 try {
+    // Opened once with the network, until the worker keeps every file of the folder; then without it.
+    if (offline) {
+        await pruefen('behaeltDenOrdner', async () => {
+            await oeffnen();
+            const bis = Date.now() + FRIST;
+            let behalten = [];
+            while (behalten.length < 5 && Date.now() < bis) {
+                await new Promise((weiter) => setTimeout(weiter, 50));
+                behalten = await browser.ausfuehren(async () => {
+                    const namen = await caches.keys();
+                    return namen.length === 1 ? (await (await caches.open(namen[0])).keys()).map((r) => r.url) : [];
+                });
+            }
+            return [behalten.length === 5, `the worker keeps ${JSON.stringify(behalten)}`];
+        });
+        ordnerServer.closeAllConnections();
+        await new Promise((fertig) => ordnerServer.close(fertig));
+    }
     const ausgewaehlt = geraet === 'rechner' ? Object.entries(tabelle) : [['rechtwinklig345', tabelle.rechtwinklig345]];
     for (const [fallName, fall] of ausgewaehlt) {
         await pruefen(fallName, async () => {
@@ -486,8 +555,9 @@ try {
     // The page's own load each time, and not one request more: over http as the server saw them, from a
     // file as the browser's driver reports them (Firefox's reports no load of a file, WebKit's none at
     // all); to any other host as the driver or, for WebKit, the proxy saw them.
-    const andere = [...fremde, ...(browser.geladen ?? []).filter((a) => !a.endsWith('/seitenpruefung.html'))];
-    const anzahl = weg === 'http' ? eigene.length === ladungen : (browser.geladen?.length ?? 0) <= ladungen;
+    const eigen = (a) => a.endsWith('/seitenpruefung.html') || (offline && new URL(a).pathname.startsWith(ORDNER));
+    const andere = [...fremde, ...(browser.geladen ?? []).filter((a) => !eigen(a))];
+    const anzahl = offline || (weg === 'http' ? eigene.length === ladungen : (browser.geladen?.length ?? 0) <= ladungen);
     urteil('keineAnfrage', andere.length === 0 && anzahl,
         `${weg === 'http' ? eigene.length : browser.geladen?.length} requests for ${ladungen} loads; to others: ${andere.join(', ')}`);
 } finally {

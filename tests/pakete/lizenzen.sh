@@ -19,8 +19,15 @@ bibliotheken=$(sed -n -E -e 's/^LOAD (\/[^ ]+\.o)$/\1/p' -e 's/^(\/[^ (]+\.a)\(.
     -e 's/^ +[-0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +(\/[^ (:]+\.[ao])[(:].*/\1/p' "$karte" | sort -u)
 [ -n "$bibliotheken" ] || { echo "the map $karte names no library"; exit 1; }
 fehler=0
+seiten=("$pakete"/seitenpruefung*.html)
 for paket in "$pakete"/seitenpruefung*.{tar.gz,zip,deb}; do
     [ -f "$paket" ] || continue
+    # The web folder is the page as index.html, with the page's notices.
+    if [ "${paket%-web.zip}" != "$paket" ]; then
+        mkdir -p "$tmp/web" && (cd "$tmp/web" && cmake -E tar xf "$paket")
+        seiten+=("$tmp/web/seitenpruefung/index.html")
+        continue
+    fi
     inhalt="$tmp/inhalt/$(basename "$paket")"
     mkdir -p "$inhalt"
     case "$paket" in
@@ -89,9 +96,9 @@ for paket in "$pakete"/seitenpruefung*.{tar.gz,zip,deb}; do
     fi
     echo "$(basename "$paket"): the notices of" $(basename -a $bibliotheken)
 done
-# The page carries them in itself: the program's license, BIBLIOTHEKEN.txt naming every library, and
-# each library's copyright file, as the page's text shows them.
-for seite in "$pakete"/seitenpruefung*.html; do
+# The page, and the web folder's, carry them in themselves: the program's license, BIBLIOTHEKEN.txt
+# naming every library, and each library's copyright file, as the page's text shows them.
+for seite in "${seiten[@]}"; do
     [ -f "$seite" ] || continue
     dateien=("$(dirname "$0")/../../LICENSE")
     for datei in $bibliotheken; do
@@ -107,6 +114,6 @@ for a in fehlt:
     print(f"{pathlib.Path(sys.argv[1]).name}: does not show {a}")
 sys.exit(1 if fehlt else 0)
 PRUEFUNG
-    echo "$(basename "$seite"): the notices of" $(basename -a $bibliotheken)
+    echo "${seite#"$tmp/"}: the notices of" $(basename -a $bibliotheken)
 done
 exit "$fehler"
