@@ -1,84 +1,132 @@
-// How fast the page is in each browser, as ratios: the first prompt against a page that holds that
-// text from the start (bench/boden.html), both timed by the browser itself, from the start of the
-// navigation to the frame after the text is there; the echo of a typed key and the verdict after the
-// last Enter, from the key's event to the next frame, in frames of 16 ms; the page's size against
-// 128 KiB. A measurement, not a gate. Run it under xvfb-run for WebKit.
-//   node bench/seite.mjs PAGE [BROWSER...]     (default: chromium firefox webkit)
-import { statSync } from 'node:fs';
+// How fast the page is in each browser, as ratios: the first prompt against a page that holds that text
+// and nothing else (bench/boden.html), opened the same way, each as the engine's own first contentful
+// paint counts it from the navigation's start; from a file, and from a worker's cache (the web folder,
+// and the floor page in a folder with a worker that keeps it). Then, from a file, when the program has
+// taken over behind its first prompt; the echo of a typed key and the verdict after the last Enter, from
+// the key's event to the next frame, in frames of 16 ms; the page's size against 128 KiB. A measurement,
+// not a gate. Run it under xvfb-run for WebKit.
+//   node bench/seite.mjs PAGE FOLDER [BROWSER...]     (FOLDER: the web folder; default: chromium firefox webkit)
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import process from 'node:process';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { oeffnen } from '../tests/browser/browser.mjs';
 
 const hier = path.dirname(fileURLToPath(import.meta.url));
-const [seite, ...namen] = process.argv.slice(2);
+const [seite, ordner, ...namen] = process.argv.slice(2);
 const RUNDEN = 31;
 const FRAME = 16;
 const median = (werte) => [...werte].sort((a, b) => a - b)[Math.floor(werte.length / 2)];
 
-// Two times of the frame that first shows the prompt: from the start of the navigation, as the browser
-// counts it, and from the moment the page was asked for, as a learner waits for it (the two clocks of
-// this machine, read in milliseconds since 1970).
-async function ersteFrage(browser, adresse) {
-    const gefragt = performance.timeOrigin + performance.now();
+// The floor as a web folder: the same page, kept by a worker that serves it from its cache.
+const boden = readFileSync(path.join(hier, 'boden.html'), 'utf8');
+const bodenOrdner = mkdtempSync(path.join(os.tmpdir(), 'boden-'));
+writeFileSync(path.join(bodenOrdner, 'index.html'),
+    boden.replace('</body>', "<script>navigator.serviceWorker.register('offline.js');</script>\n</body>"));
+writeFileSync(path.join(bodenOrdner, 'offline.js'), `
+self.addEventListener('install', (e) => e.waitUntil(caches.open('boden').then((c) => c.add('index.html')).then(() => self.skipWaiting())));
+self.addEventListener('activate', (e) => e.waitUntil(self.clients.claim()));
+self.addEventListener('fetch', (e) => e.respondWith(caches.match(new URL(e.request.url).pathname.endsWith('/') ? 'index.html' : e.request)
+    .then((a) => a ?? fetch(e.request))));
+`);
+// Both folders from the loopback, each at a path of its own.
+const ordnerVon = { '/seite/': ordner, '/boden/': bodenOrdner };
+const server = createServer((anfrage, antwort) => {
+    const pfad = new URL(anfrage.url, 'http://bench').pathname;
+    const wurzel = Object.keys(ordnerVon).find((w) => pfad.startsWith(w));
+    const name = wurzel && (pfad.slice(wurzel.length) || 'index.html');
+    try {
+        const inhalt = readFileSync(path.join(ordnerVon[wurzel], path.basename(name)));
+        const art = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png' }[path.extname(name)];
+        antwort.writeHead(200, { 'Content-Type': art ?? 'application/octet-stream' }).end(inhalt);
+    } catch {
+        antwort.writeHead(404).end();
+    }
+});
+await new Promise((bereit) => server.listen(0, '127.0.0.1', bereit));
+const http = `http://127.0.0.1:${server.address().port}`;
+
+// The first contentful paint, from the start of the navigation, as the browser counts it.
+async function erstesBild(browser, adresse) {
     await browser.laden(adresse);
     for (;;) {
-        const zeit = await browser.ausfuehren(() => {
-            const frage = performance.getEntriesByName('ersteFrage')[0];
-            return frage ? [frage.startTime, performance.timeOrigin + frage.startTime] : null;
-        });
+        const zeit = await browser.ausfuehren(() => performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? null);
         if (zeit !== null) {
-            return { navigation: zeit[0], gefragt: zeit[1] - gefragt };
+            return zeit;
         }
         await new Promise((weiter) => setTimeout(weiter, 5));
     }
 }
-
-const groesse = statSync(seite).size;
-console.log(`page: ${groesse} bytes, ${(groesse / 131072).toFixed(3)} of 128 KiB`);
-for (const name of namen.length ? namen : ['chromium', 'firefox', 'webkit']) {
-    const browser = await oeffnen(name, null);
-    try {
-        const seiteUrl = pathToFileURL(path.resolve(seite)).href;
-        const bodenUrl = pathToFileURL(path.join(hier, 'boden.html')).href;
-        const zeiten = { seite: [], boden: [] };
-        // Alternately, after one of each to warm the browser up.
-        await ersteFrage(browser, seiteUrl);
-        await ersteFrage(browser, bodenUrl);
-        for (let i = 0; i < RUNDEN; i++) {
-            zeiten.seite.push(await ersteFrage(browser, seiteUrl));
-            zeiten.boden.push(await ersteFrage(browser, bodenUrl));
-        }
-        // From each key's event to the frame after the screen changed.
-        await ersteFrage(browser, seiteUrl);
-        await browser.ausfuehren(() => {
-            window.messung = [];
-            let taste = null;
-            document.addEventListener('keydown', (e) => { taste = e.timeStamp; }, true);
-            new MutationObserver(() => {
-                if (taste !== null) {
-                    const von = taste;
-                    taste = null;
-                    requestAnimationFrame(() => window.messung.push(performance.now() - von));
-                }
-            }).observe(document.getElementById('bildschirm'), { childList: true, characterData: true, subtree: true });
-        });
-        for (const zeichen of '3\n4\n5\n') {
-            await browser.tippen(zeichen);
-            await new Promise((weiter) => setTimeout(weiter, 50));
-        }
-        const messung = await browser.ausfuehren(() => window.messung);
-        const echo = median(messung.filter((_, i) => i % 2 === 0));
-        const urteil = messung[messung.length - 1];
-        const verhaeltnis = (art) => {
-            const s = median(zeiten.seite.map((z) => z[art]));
-            const b = median(zeiten.boden.map((z) => z[art]));
-            return `${(s / b).toFixed(2)} x the floor (${s.toFixed(1)} ms against ${b.toFixed(1)} ms)`;
-        };
-        console.log(`${name}: first prompt, from the request ${verhaeltnis('gefragt')}, from the navigation's start ` +
-            `${verhaeltnis('navigation')}, medians of ${RUNDEN}; echo ${(echo / FRAME).toFixed(2)} frames, ` +
-            `verdict ${(urteil / FRAME).toFixed(2)} frames`);
-    } finally {
-        await browser.beenden();
+async function vergleich(browser, seiteUrl, bodenUrl) {
+    const zeiten = { seite: [], boden: [] };
+    // Alternately, after one of each to warm the browser up.
+    await erstesBild(browser, seiteUrl);
+    await erstesBild(browser, bodenUrl);
+    for (let i = 0; i < RUNDEN; i++) {
+        zeiten.seite.push(await erstesBild(browser, seiteUrl));
+        zeiten.boden.push(await erstesBild(browser, bodenUrl));
     }
+    const s = median(zeiten.seite);
+    const b = median(zeiten.boden);
+    return `${(s / b).toFixed(2)} x the floor (${s.toFixed(1)} ms against ${b.toFixed(1)} ms)`;
+}
+const gehalten = (browser) => browser.ausfuehren(() => navigator.serviceWorker.ready.then(async () => {
+    for (let i = 0; i < 200 && !navigator.serviceWorker.controller; i++) {
+        await new Promise((weiter) => setTimeout(weiter, 10));
+    }
+    return (await caches.keys()).length;
+}));
+
+try {
+    const groesse = statSync(seite).size;
+    console.log(`page: ${groesse} bytes, ${(groesse / 131072).toFixed(3)} of 128 KiB`);
+    for (const name of namen.length ? namen : ['chromium', 'firefox', 'webkit']) {
+        const browser = await oeffnen(name, null);
+        try {
+            const ausDatei = await vergleich(browser, pathToFileURL(path.resolve(seite)).href,
+                pathToFileURL(path.join(hier, 'boden.html')).href);
+            // Opened once each, so that their workers keep them.
+            for (const wurzel of Object.keys(ordnerVon)) {
+                await browser.laden(`${http}${wurzel}`);
+                await gehalten(browser);
+            }
+            const ausSpeicher = await vergleich(browser, `${http}/seite/`, `${http}/boden/`);
+            // From a file: when the program has taken over, and each key's event to the frame after the
+            // screen changed.
+            await browser.laden(pathToFileURL(path.resolve(seite)).href);
+            let bereit = null;
+            while (bereit === null) {
+                bereit = await browser.ausfuehren(() => performance.getEntriesByName('programmBereit')[0]?.startTime ?? null);
+            }
+            await browser.ausfuehren(() => {
+                window.messung = [];
+                let taste = null;
+                document.addEventListener('keydown', (e) => { taste = e.timeStamp; }, true);
+                new MutationObserver(() => {
+                    if (taste !== null) {
+                        const von = taste;
+                        taste = null;
+                        requestAnimationFrame(() => window.messung.push(performance.now() - von));
+                    }
+                }).observe(document.getElementById('bildschirm'), { childList: true, characterData: true, subtree: true });
+            });
+            for (const zeichen of '3\n4\n5\n') {
+                await browser.tippen(zeichen);
+                await new Promise((weiter) => setTimeout(weiter, 50));
+            }
+            const messung = await browser.ausfuehren(() => window.messung);
+            const echo = median(messung.filter((_, i) => i % 2 === 0));
+            const urteil = messung[messung.length - 1];
+            console.log(`${name}: first prompt (first contentful paint, medians of ${RUNDEN}) from a file ${ausDatei}, ` +
+                `from the worker's cache ${ausSpeicher}; the program ready ${bereit.toFixed(1)} ms after the ` +
+                `navigation's start; echo ${(echo / FRAME).toFixed(2)} frames, verdict ${(urteil / FRAME).toFixed(2)} frames`);
+        } finally {
+            await browser.beenden();
+        }
+    }
+} finally {
+    server.close();
+    rmSync(bodenOrdner, { recursive: true, force: true });
 }

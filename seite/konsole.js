@@ -269,10 +269,11 @@ if (typeof WebAssembly !== 'object') {
     unmoeglich('Dieser Browser fuehrt kein WebAssembly aus, oder es ist abgeschaltet (etwa im Blockierungsmodus ' +
         `von iPhone, iPad und Mac). Das Programm braucht es. ${NEUERER_BROWSER}`);
 } else {
-    laden().then((fertig) => {
+    // The module is decoded and compiled once the frame with the first prompt is drawn: it comes first.
+    requestAnimationFrame(() => setTimeout(() => laden().then((fertig) => {
         modul = fertig;
         if (zustand === 'laedt') {
             starten();
         }
-    }, (fehler) => unmoeglich(`Dieser Browser kann das Programm nicht starten (${fehler}). ${NEUERER_BROWSER}`));
+    }, (fehler) => unmoeglich(`Dieser Browser kann das Programm nicht starten (${fehler}). ${NEUERER_BROWSER}`))));
 }
