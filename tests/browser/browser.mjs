@@ -7,18 +7,20 @@
 // test runs to count them.
 //   await oeffnen(NAME, { bildschirm, proxy, ohneSkript }): NAME chromium, firefox or webkit;
 //   bildschirm null, or { width, height } of a touch screen; proxy the port of the counting proxy, or
-//   null; ohneSkript: pages run no script, as a file's preview on an iPad runs none
+//   null; ohneSkript: pages run no script, as a file's preview on an iPad runs none; namen: host names
+//   that Chromium resolves to the loopback, for an origin that is no secure context
 import { spawn } from 'node:child_process';
 import { existsSync, readdirSync } from 'node:fs';
 import process from 'node:process';
 
 const FRIST = 20000;
 
-async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm, ohneSkript }) {
+async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm, ohneSkript, namen }) {
     const { default: puppeteer } = await import('puppeteer-core');
     const argumente = produkt === 'chrome'
         ? ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-            '--disable-gpu', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])]
+            '--disable-gpu', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+            ...(namen.length ? [`--host-resolver-rules=${namen.map((n) => `MAP ${n} 127.0.0.1`).join(',')}`] : [])]
         : [];
     const browser = await puppeteer.launch({
         browser: produkt, executablePath: ausfuehrbar, headless: true, args: argumente,
@@ -145,7 +147,7 @@ async function webkitBrowser({ bildschirm, proxy, ohneSkript }) {
 }
 
 export async function oeffnen(name, wie = {}) {
-    const mit = { bildschirm: null, proxy: null, ohneSkript: false, ...wie };
+    const mit = { bildschirm: null, proxy: null, ohneSkript: false, namen: [], ...wie };
     if (name === 'webkit') {
         return webkitBrowser(mit);
     }

@@ -1,15 +1,17 @@
 // The web folder as a web app, in a real browser, served from a path of the loopback as from a school's
 // server: Chromium says it can be installed, its manifest and icons parse; with script off the page
-// says in German where it runs; and a new version, uploaded over the old one, reaches the learner at
-// the second opening after it, whole, with the old version's cache gone. (Typed from the worker's
-// cache with the server stopped: seite.mjs's way offline.)
+// says in German where it runs; a new version, uploaded over the old one, reaches the learner at the
+// second opening after it, whole, with the old version's cache gone; a server that gives the worker as
+// no script leaves the program running, kept by nothing; and in Chromium, the folder served as the
+// teachers' notes say for a room without the internet (Python's http.server), at an address of the
+// school's network, which is no secure context: the program runs, nothing is kept. (Typed from the
+// worker's cache with the server stopped: seite.mjs's way offline.)
 //   node webapp.mjs BROWSER FOLDER BUILD.json
 //     FOLDER      the web folder as the build made it
 //     BUILD.json  the command that made it, but for the version and its targets: the second version
 //                 is made with it
-import { spawnSync } from 'node:child_process';
-import { createHash } from 'node:crypto';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
 import { createServer } from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
@@ -35,8 +37,9 @@ if (gebaut.status !== 0) {
 const version = (ordner) => readFileSync(path.join(ordner, 'offline.js'), 'utf8').match(/^const VERSION = "(.*)";$/m)[1];
 const dateien = (ordner) => JSON.parse(readFileSync(path.join(ordner, 'offline.js'), 'utf8').match(/^const DATEIEN = (.*); /m)[1]);
 
-// The folder that the server has now, and every request it saw.
+// The folder that the server has now, every request it saw, and whether it gives the worker as a script.
 let ordner = ordnerA;
+let arbeiterArt = ARTEN['.js'];
 const anfragen = [];
 const server = createServer((anfrage, antwort) => {
     const pfad = new URL(anfrage.url, 'http://ordner').pathname;
@@ -51,7 +54,8 @@ const server = createServer((anfrage, antwort) => {
     if (inhalt === null) {
         antwort.writeHead(404).end();
     } else {
-        antwort.writeHead(200, { 'Content-Type': ARTEN[path.extname(name)] ?? 'application/octet-stream' }).end(inhalt);
+        const art = name === 'offline.js' ? arbeiterArt : ARTEN[path.extname(name)];
+        antwort.writeHead(200, { 'Content-Type': art ?? 'application/octet-stream' }).end(inhalt);
     }
 });
 await new Promise((bereit) => server.listen(0, '127.0.0.1', bereit));
@@ -143,10 +147,61 @@ try {
             return [erstes === `seitenpruefung ${version(ordnerA)}` && zweites === 'seitenpruefung 9.9.9-zweite' && vollstaendig(b, ordnerB),
                 `first opening after the upload: "${erstes}", the second: "${zweites}"; kept: ${JSON.stringify(b)}`];
         });
-        const fehler = browser.fehler.filter((f) => !f.includes('favicon'));
-        await pruefen('keinFehler', async () => [fehler.length === 0, fehler.join('; ')]);
+        await pruefen('keinFehler', async () => [browser.fehler.length === 0, browser.fehler.join('; ')]);
     } finally {
         await browser.beenden();
+    }
+    // The worker given as text: the program runs all the same, and nothing is kept.
+    const frisch = await oeffnen(browserName, {});
+    try {
+        await pruefen('arbeiterNichtAlsSkript', async () => {
+            ordner = ordnerA;
+            arbeiterArt = 'text/plain';
+            await frisch.laden(adresse);
+            const laeuft = await bis(frisch, () => performance.getEntriesByName('programmBereit').length > 0, 'started the program');
+            await new Promise((weiter) => setTimeout(weiter, 500));
+            const behaelt = await frisch.ausfuehren(async () => (await caches.keys()).length);
+            // The browser says in its console that it refused the worker; the page itself lets nothing escape.
+            const seitenfehler = frisch.fehler.filter((f) => f.startsWith('page error'));
+            return [laeuft && behaelt === 0 && seitenfehler.length === 0,
+                `the program started: ${laeuft}; caches: ${behaelt}; ${seitenfehler.join('; ')}`];
+        });
+    } finally {
+        arbeiterArt = ARTEN['.js'];
+        await frisch.beenden();
+    }
+    // A room without the internet, as the teachers' notes say: the folder from Python's http.server, at
+    // an address of the school's network.
+    if (browserName === 'chromium') {
+        const raum = await oeffnen(browserName, { namen: ['lehrer-pc.test'] });
+        const wurzel = path.join(tmp, 'raum');
+        spawnSync('mkdir', [wurzel]);
+        symlinkSync(path.resolve(ordnerA), path.join(wurzel, 'seitenpruefung'));
+        const { findFreePort } = (await import('selenium-webdriver/net/portprober.js')).default;
+        const port = await findFreePort('127.0.0.1');
+        const python = spawn('python3', ['-m', 'http.server', String(port)], { cwd: wurzel, stdio: 'ignore' });
+        try {
+            await pruefen('imKlassenraumOhneInternet', async () => {
+                const ende = Date.now() + FRIST;
+                for (;;) {
+                    try {
+                        await raum.laden(`http://lehrer-pc.test:${port}/seitenpruefung/`);
+                        break;
+                    } catch (e) {
+                        if (Date.now() > ende) {
+                            throw e;
+                        }
+                        await new Promise((weiter) => setTimeout(weiter, 100));
+                    }
+                }
+                await bis(raum, () => performance.getEntriesByName('programmBereit').length > 0, 'started the program');
+                const [sicher, arbeiter] = await raum.ausfuehren(() => [window.isSecureContext, 'serviceWorker' in navigator]);
+                return [!sicher && !arbeiter, `a secure context: ${sicher}; a worker to be had: ${arbeiter}`];
+            });
+        } finally {
+            python.kill();
+            await raum.beenden();
+        }
     }
     // A preview that runs no script shows the note, and no dead console.
     const ohne = await oeffnen(browserName, { ohneSkript: true });
