@@ -407,6 +407,11 @@ try {
                     return namen.length === 1 ? (await (await caches.open(namen[0])).keys()).map((r) => r.url) : [];
                 });
             }
+            // Kept, and then active: an opening before then still goes to the server.
+            while (Date.now() < bis && !await browser.ausfuehren(async () =>
+                (await navigator.serviceWorker.getRegistration())?.active?.state === 'activated')) {
+                await new Promise((weiter) => setTimeout(weiter, 50));
+            }
             return [behalten.length === 5, `the worker keeps ${JSON.stringify(behalten)}`];
         });
         ordnerServer.closeAllConnections();

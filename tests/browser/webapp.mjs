@@ -108,6 +108,9 @@ const vollstaendig = (inhalt, ordnerDerVersion) => {
         JSON.stringify(Object.entries(inhalt[namen[0]]).sort()) === JSON.stringify(Object.entries(erwartet).sort());
 };
 const titel = (browser) => browser.ausfuehren(() => document.title);
+// The worker keeps its files before it is active: an opening before then still goes to the server.
+const aktiv = (browser) => bis(browser, async () => (await navigator.serviceWorker.getRegistration())?.active?.state === 'activated',
+    'had its worker active');
 
 try {
     const browser = await oeffnen(browserName, {});
@@ -133,6 +136,7 @@ try {
             if (!vollstaendig(a, ordnerA)) {
                 return [false, `the first version kept is not whole: ${JSON.stringify(a)}`];
             }
+            await aktiv(browser);
             // Uploaded over it: the first opening after still shows the version it has, and fetches the new one.
             ordner = ordnerB;
             await browser.laden(adresse);
