@@ -66,6 +66,12 @@ export function faelle({ frage1, frage2, frage3, hinweis }) {
             schritte: [[frage1, '3\n']], vorher: 'stapelVerdorben', erwartet: frage1 + '3\n',
             ende: 'Das Programm ist mit einem Fehler abgebrochen (Error: the saved stack did not lead back to the read).',
         },
+        // Started with an argument that it does not take, as from a command line: its refusal on the
+        // screen instead of the first prompt that the page holds, and its status named.
+        statusNichtNull: {
+            schritte: [], argumente: ['--gibtsnicht'], vorher: 'argumente', status: 2,
+            ende: 'Das Programm ist mit dem Status 2 beendet.',
+        },
         ohneWebAssembly: { schritte: [], vorher: 'ohneWasm', erwartet: '', ende: /^Dieser Browser fuehrt kein WebAssembly aus/ },
         kompilierenVerweigert: {
             schritte: [], vorher: 'verweigert', erwartet: '', ende: /^Dieser Browser kann das Programm nicht starten \(CompileError/,

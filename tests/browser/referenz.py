@@ -7,7 +7,8 @@ LF, and the erase of a character ("\\b \\b") as that character gone. The page's 
 
     referenz.py PROGRAM... < CASES.json > SCREENS.json
 
-A case is a list of steps, each [WAIT, KEYS, PASTE, STOPPED]: the text the screen must end with first
+A case is its command line's arguments and a list of steps, {"argumente": [...], "schritte": [...]},
+each step [WAIT, KEYS, PASTE, STOPPED]: the text the screen must end with first
 ("" for none), the keys typed one by one ("\\n" Enter, "\\b" Backspace, "\\x04" Ctrl+D, "\\x03"
 Ctrl+C), a block pasted at once (each line break in it one Return, as a terminal window pastes it),
 and whether the program is stopped meanwhile, as one that is not ready yet. The answer: each case's screen, and the program's exit status (or -SIGNAL).
@@ -44,13 +45,13 @@ def sichtbar(gesendet):
     return "".join(text)
 
 
-def lauf(programm, schritte):
+def lauf(programm, argumente, schritte):
     pid, fd = pty.fork()
     if pid == 0:
         modus = termios.tcgetattr(0)
         modus[0] |= IUTF8
         termios.tcsetattr(0, termios.TCSANOW, modus)
-        os.execvp(programm[0], programm)
+        os.execvp(programm[0], programm + argumente)
     gesendet = b""
 
     def lesen(bis):
@@ -97,7 +98,7 @@ def lauf(programm, schritte):
 
 def main():
     faelle = json.load(sys.stdin)
-    json.dump({name: lauf(sys.argv[1:], schritte) for name, schritte in faelle.items()}, sys.stdout)
+    json.dump({name: lauf(sys.argv[1:], fall["argumente"], fall["schritte"]) for name, fall in faelle.items()}, sys.stdout)
 
 
 if __name__ == "__main__":

@@ -46,8 +46,10 @@ const tabelle = faelle({ frage1, frage2, frage3, hinweis });
 // The native program's screens, for the cases that do not say what they expect. Typed before the start:
 // at the terminal the program is stopped while the first step's keys are typed.
 const amTerminal = Object.fromEntries(Object.entries(tabelle).filter(([, f]) => f.erwartet === undefined)
-    .map(([name, f]) => [name, f.schritte.map(([warte, tasten, block], i) =>
-        [warte, tasten, block ?? '', f.vorher === 'vorDemStart' && i === 0])]));
+    .map(([name, f]) => [name, {
+        argumente: f.argumente ?? [],
+        schritte: f.schritte.map(([warte, tasten, block], i) => [warte, tasten, block ?? '', f.vorher === 'vorDemStart' && i === 0]),
+    }]));
 const referenz = spawnSync('python3', [path.join(hier, 'referenz.py'), ...programm],
     { input: JSON.stringify(amTerminal), maxBuffer: 1 << 26 });
 if (referenz.status !== 0) {
@@ -59,7 +61,7 @@ for (const [name, fall] of Object.entries(tabelle)) {
     fall.erwartet ??= screens[name][0];
     fall.ende ??= ENDE;
     const status = screens[name]?.[1];
-    if (status !== undefined && status !== (fall.unterbrochen ? -2 : 0)) {
+    if (status !== undefined && status !== (fall.unterbrochen ? -2 : fall.status ?? 0)) {
         console.log(`the native program ended ${name} with status ${status}`);
         process.exit(1);
     }
@@ -110,6 +112,36 @@ const VORHER = {
             } } };
         };
     }`,
+    // The program started with the arguments of the case that has them (argumente), as from a command line.
+    argumente: `{
+        const worte = new TextEncoder().encode(['seitenpruefung', ...ARGUMENTE].map((w) => w + '\\0').join(''));
+        const Echt = WebAssembly.Instance;
+        WebAssembly.Instance = function (modul, importe) {
+            let ex = null;
+            const zahlen = () => new DataView(ex.memory.buffer);
+            const instanz = new Echt(modul, { wasi_snapshot_preview1: { ...importe.wasi_snapshot_preview1,
+                args_sizes_get(anzahl, groesse) {
+                    zahlen().setUint32(anzahl, 1 + ARGUMENTE.length, true);
+                    zahlen().setUint32(groesse, worte.length, true);
+                    return 0;
+                },
+                args_get(zeiger, ablage) {
+                    let stelle = ablage;
+                    worte.forEach((b, i) => {
+                        if (i === 0 || worte[i - 1] === 0) {
+                            zahlen().setUint32(zeiger, stelle, true);
+                            zeiger += 4;
+                        }
+                        stelle++;
+                    });
+                    new Uint8Array(ex.memory.buffer).set(worte, ablage);
+                    return 0;
+                },
+            } });
+            ex = instanz.exports;
+            return instanz;
+        };
+    }`,
     // As in Lockdown Mode.
     ohneWasm: 'delete globalThis.WebAssembly;',
     // As a policy without 'wasm-unsafe-eval' refuses it.
@@ -127,6 +159,8 @@ function mitVorher(skript) {
     return quelle.replace(policy, (meta, inhalt) =>
         `${meta.replace(inhalt, inhalt.replace('script-src ', `script-src ${hash} `))}\n<script>${skript}</script>`);
 }
+const befehlszeile = Object.values(tabelle).find((f) => f.argumente)?.argumente ?? [];
+VORHER.argumente = `const ARGUMENTE = ${JSON.stringify(befehlszeile)};\n${VORHER.argumente}`;
 const varianten = new Map([['', mitVorher(BEOBACHTER)],
     ...Object.entries(VORHER).map(([name, skript]) => [name, mitVorher(`${BEOBACHTER}\n${skript}`)])]);
 
