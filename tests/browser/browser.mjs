@@ -4,7 +4,8 @@
 // Requests to any host: the drivers of Chromium and Firefox report every one that a page makes (both
 // browsers also make requests of their own to their vendors' hosts, which are no page's); WebKitGTK's
 // reports none, so it sends every request that is not for the loopback to the proxy given, which the
-// test runs to count them.
+// test runs to count them. (WebKitGTK takes the proxy from its environment: given as WebDriver's proxy
+// capability, it now and then never starts a session.)
 //   await oeffnen(NAME, { bildschirm, proxy, ohneSkript }): NAME chromium, firefox or webkit;
 //   bildschirm null, or { width, height } of a touch screen; proxy the port of the counting proxy, or
 //   null; ohneSkript: pages run no script, as a file's preview on an iPad runs none; namen: host names
@@ -89,7 +90,10 @@ async function webkitBrowser({ bildschirm, proxy, ohneSkript }) {
     }
     // The driver on a port that the system has just found free, its output kept for a failure.
     const port = await findFreePort('127.0.0.1');
-    const treiber = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const umgebung = proxy ? {
+        ...process.env, http_proxy: `http://127.0.0.1:${proxy}`, https_proxy: `http://127.0.0.1:${proxy}`, no_proxy: '127.0.0.1,localhost',
+    } : process.env;
+    const treiber = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], { stdio: ['ignore', 'pipe', 'pipe'], env: umgebung });
     let ausgabe = '';
     treiber.stdout.on('data', (d) => { ausgabe += d; });
     treiber.stderr.on('data', (d) => { ausgabe += d; });
@@ -99,15 +103,15 @@ async function webkitBrowser({ bildschirm, proxy, ohneSkript }) {
         'webkitgtk:browserOptions': {
             binary: minibrowser, args: ['--automation', ...(ohneSkript ? ['--enable-javascript=false'] : [])],
         },
-        ...(proxy ? { proxy: {
-            proxyType: 'manual', httpProxy: `127.0.0.1:${proxy}`, sslProxy: `127.0.0.1:${proxy}`, noProxy: ['127.0.0.1', 'localhost'],
-        } } : {}),
     };
     const bis = Date.now() + FRIST;
     let driver = null;
     while (!driver) {
         try {
-            driver = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(faehigkeiten).build();
+            // A session that the driver never answers is a failure too, with what the driver said.
+            driver = await Promise.race([
+                new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(faehigkeiten).build(),
+                new Promise((_, nein) => setTimeout(() => nein(new Error('no session within 20 s')), FRIST))]);
         } catch (e) {
             if (Date.now() > bis || treiber.exitCode !== null) {
                 treiber.kill();

@@ -419,7 +419,7 @@ async function pruefen(pruefName, schritt) {
         const [gut, warum] = await schritt();
         urteil(pruefName, gut, warum);
     } catch (e) {
-        urteil(pruefName, false, e.message);
+        urteil(pruefName, false, `${e.name}: ${e.message || e.stack}`);
     }
 }
 const fehlerNach = async (warum) => {

@@ -131,8 +131,13 @@ try {
         }
         await pruefen('neueVersionBeimZweitenOeffnen', async () => {
             await browser.laden(adresse);
-            await bis(browser, async () => (await caches.keys()).length === 1, 'kept the first version');
-            const a = await bis(browser, behalten, 'kept the first version');
+            // Until the worker has put every file into its cache.
+            const ende = Date.now() + FRIST;
+            let a = await browser.ausfuehren(behalten);
+            while (!vollstaendig(a, ordnerA) && Date.now() < ende) {
+                await new Promise((weiter) => setTimeout(weiter, 50));
+                a = await browser.ausfuehren(behalten);
+            }
             if (!vollstaendig(a, ordnerA)) {
                 return [false, `the first version kept is not whole: ${JSON.stringify(a)}`];
             }
