@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes every package of this checkout, as those who hand the program out want them: into one folder,
 # with one SHA256SUMS that `sha256sum -c SHA256SUMS` checks there. The Linux archives and .deb packages
-# for x86-64, arm64 and 32-bit ARM, the Windows zip, and for WebAssembly the page, the web folder's zip
-# and the WASI archive.
+# for x86-64, arm64 and 32-bit ARM, the Windows zip and Windows Installer package, and for WebAssembly
+# the page, the web folder's zip and the WASI archive.
 # Each release preset is built without its tests, in build-pakete/PRESET, so that the presets' own build
 # folders keep their tests, and packed with `cpack -B` into a folder of its own beside it.
 #   verpackung/alle-pakete.sh FOLDER [PRESET...]     (default: default arm64 arm32 windows web)
@@ -20,7 +20,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # for wasm32 as well, which no tool names.
 declare -A werkzeuge=([default]=g++:g++ [arm64]=aarch64-linux-gnu-g++:g++-aarch64-linux-gnu
                       [arm32]=arm-linux-gnueabi-g++:g++-arm-linux-gnueabi
-                      [windows]=x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64
+                      [windows]="x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64 wixl:wixl"
                       [web]="clang++-19:clang-19 wasm-ld-19:lld-19 llvm-strip-19:llvm-19 wasm-opt:binaryen node:nodejs rsvg-convert:librsvg2-bin")
 fehlt=()
 for werkzeug in cmake make git python3; do
@@ -31,6 +31,10 @@ for preset in "${presets[@]}"; do
     for paar in ${werkzeuge[$preset]}; do
         command -v "${paar%%:*}" >/dev/null || fehlt+=("${paar#*:}")
     done
+    # The Windows Installer package's summary is written with Python's olefile.
+    if [ "$preset" = windows ] && ! /usr/bin/python3 -c 'import olefile' 2>/dev/null; then
+        fehlt+=(python3-olefile)
+    fi
     if [ "$preset" = web ] && { ! [ -f /usr/lib/wasm32-wasi/libc.a ] || ! [ -f /usr/lib/wasm32-wasi/libc++.a ]; }; then
         fehlt+=(wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32)
     fi
