@@ -29,6 +29,7 @@ import process from 'node:process';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { oeffnen as browserOeffnen } from './browser.mjs';
 import { ENDE, faelle } from './faelle.mjs';
+import { artVon, ausDemOrdner, ORDNER, ordnerServieren } from './ordner.mjs';
 
 const hier = path.dirname(fileURLToPath(import.meta.url));
 const argumente = process.argv.slice(2).filter((a) => !a.startsWith('--'));
@@ -190,38 +191,21 @@ await new Promise((bereit) => server.listen(0, '127.0.0.1', bereit));
 
 // The web folder at a path of its own, as on a school's server; its worker with the sum of the page
 // that it serves here (the page with the observer).
-const ORDNER = '/schule/7b/seitenpruefung/';
-const ARTEN = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png',
-    '.webmanifest': 'application/manifest+json', '.txt': 'text/plain; charset=utf-8' };
-let ordnerAdresse = null;
-const ordnerServer = offline ? createServer((anfrage, antwort) => {
-    const pfad = new URL(anfrage.url, 'http://ordner').pathname;
-    eigene.push(`${anfrage.method} ${pfad}`);
-    const name = pfad === ORDNER ? 'index.html' : pfad.startsWith(ORDNER) ? pfad.slice(ORDNER.length) : '';
-    let inhalt = null;
+function ausDerVariante(name) {
     if (name === 'index.html') {
-        inhalt = varianten.get('');
-    } else if (name === 'offline.js') {
-        inhalt = readFileSync(path.join(seite, name), 'utf8').replace(summe(quelle), summe(varianten.get('')));
+        return { inhalt: varianten.get(''), art: artVon(name) };
+    }
+    const datei = ausDemOrdner(seite, name);
+    if (name === 'offline.js' && datei) {
+        datei.inhalt = String(datei.inhalt).replace(summe(quelle), summe(varianten.get('')));
         if (nichtsBehalten) {
-            inhalt = inhalt.replace(/^const DATEIEN = .*$/m, 'const DATEIEN = [];');
-        }
-    } else if (/^[\w.-]+$/.test(name)) {
-        try {
-            inhalt = readFileSync(path.join(seite, name));
-        } catch {
-            inhalt = null;
+            datei.inhalt = datei.inhalt.replace(/^const DATEIEN = .*$/m, 'const DATEIEN = [];');
         }
     }
-    if (inhalt === null) {
-        antwort.writeHead(404).end();
-    } else {
-        antwort.writeHead(200, { 'Content-Type': ARTEN[path.extname(name)] ?? 'application/octet-stream' }).end(inhalt);
-    }
-}) : null;
+    return datei;
+}
+const { adresse: ordnerAdresse, server: ordnerServer } = offline ? await ordnerServieren(ausDerVariante, eigene) : {};
 if (offline) {
-    await new Promise((bereit) => ordnerServer.listen(0, '127.0.0.1', bereit));
-    ordnerAdresse = `http://127.0.0.1:${ordnerServer.address().port}${ORDNER}`;
     // What a case's own script tries is the page's, however it came: those cases run over http and from a file.
     for (const [name, fall] of Object.entries(tabelle)) {
         if (fall.vorher) {

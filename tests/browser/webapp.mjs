@@ -12,18 +12,14 @@
 //                 is made with it
 import { spawn, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
-import { createServer } from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import process from 'node:process';
 import { oeffnen } from './browser.mjs';
+import { artVon, ausDemOrdner, ORDNER, ordnerServieren } from './ordner.mjs';
 
 const [browserName, ordnerA, bauen] = process.argv.slice(2);
 const FRIST = 20000;
-const ORDNER = '/schule/7b/seitenpruefung/';
-const ARTEN = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png',
-    '.webmanifest': 'application/manifest+json', '.txt': 'text/plain; charset=utf-8' };
-
 // The second version: the same sources, another version.
 const tmp = mkdtempSync(path.join(os.tmpdir(), 'webapp-'));
 const ordnerB = path.join(tmp, 'seitenpruefung');
@@ -39,27 +35,12 @@ const dateien = (ordner) => JSON.parse(readFileSync(path.join(ordner, 'offline.j
 
 // The folder that the server has now, every request it saw, and whether it gives the worker as a script.
 let ordner = ordnerA;
-let arbeiterArt = ARTEN['.js'];
+let arbeiterArt = artVon('offline.js');
 const anfragen = [];
-const server = createServer((anfrage, antwort) => {
-    const pfad = new URL(anfrage.url, 'http://ordner').pathname;
-    anfragen.push(pfad);
-    const name = pfad === ORDNER ? 'index.html' : pfad.startsWith(ORDNER) ? pfad.slice(ORDNER.length) : '';
-    let inhalt = null;
-    try {
-        inhalt = /^[\w.-]+$/.test(name) ? readFileSync(path.join(ordner, name)) : null;
-    } catch {
-        inhalt = null;
-    }
-    if (inhalt === null) {
-        antwort.writeHead(404).end();
-    } else {
-        const art = name === 'offline.js' ? arbeiterArt : ARTEN[path.extname(name)];
-        antwort.writeHead(200, { 'Content-Type': art ?? 'application/octet-stream' }).end(inhalt);
-    }
-});
-await new Promise((bereit) => server.listen(0, '127.0.0.1', bereit));
-const adresse = `http://127.0.0.1:${server.address().port}${ORDNER}`;
+const { adresse, server } = await ordnerServieren((name) => {
+    const datei = ausDemOrdner(ordner, name);
+    return datei && name === 'offline.js' ? { ...datei, art: arbeiterArt } : datei;
+}, anfragen);
 
 let bestanden = 0;
 let fehlgeschlagen = 0;
@@ -123,7 +104,7 @@ try {
                 const cdp = await browser.cdp();
                 const manifest = await cdp.send('Page.getAppManifest');
                 const fehler = await cdp.send('Page.getInstallabilityErrors');
-                const symbole = ['symbol-192.png', 'symbol-512.png'].filter((s) => anfragen.includes(ORDNER + s));
+                const symbole = ['symbol-192.png', 'symbol-512.png'].filter((s) => anfragen.includes(`GET ${ORDNER}${s}`));
                 return [manifest.errors.length === 0 && fehler.installabilityErrors.length === 0 && symbole.length === 2,
                     `manifest errors ${JSON.stringify(manifest.errors)}, installability errors ` +
                     `${JSON.stringify(fehler.installabilityErrors)}, icons fetched ${symbole.join(', ')}`];
@@ -176,7 +157,7 @@ try {
                 `the program started: ${laeuft}; caches: ${behaelt}; ${seitenfehler.join('; ')}`];
         });
     } finally {
-        arbeiterArt = ARTEN['.js'];
+        arbeiterArt = artVon('offline.js');
         await frisch.beenden();
     }
     // A room without the internet, as the teachers' notes say: the folder from Python's http.server, at

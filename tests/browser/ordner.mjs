@@ -1,0 +1,37 @@
+// A web folder served from a path of the loopback, as from a school's server: the folder's own address
+// is its index.html. Every request is noted; what a file holds, and its type, the caller says.
+//   await ordnerServieren(DATEI, ANFRAGEN): DATEI(NAME) gives { inhalt, art } of the folder's file NAME,
+//   or null for none; each request's method and path go to the list ANFRAGEN. Gives { adresse, server }.
+//   ausDemOrdner(FOLDER, NAME): the file as it lies in FOLDER, with its type, or null
+import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import path from 'node:path';
+
+export const ORDNER = '/schule/7b/seitenpruefung/';
+const ARTEN = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png',
+    '.webmanifest': 'application/manifest+json', '.txt': 'text/plain; charset=utf-8' };
+export const artVon = (name) => ARTEN[path.extname(name)] ?? 'application/octet-stream';
+
+export function ausDemOrdner(ordner, name) {
+    try {
+        return /^[\w.-]+$/.test(name) ? { inhalt: readFileSync(path.join(ordner, name)), art: artVon(name) } : null;
+    } catch {
+        return null;
+    }
+}
+
+export async function ordnerServieren(datei, anfragen) {
+    const server = createServer((anfrage, antwort) => {
+        const pfad = new URL(anfrage.url, 'http://ordner').pathname;
+        anfragen.push(`${anfrage.method} ${pfad}`);
+        const name = pfad === ORDNER ? 'index.html' : pfad.startsWith(ORDNER) ? pfad.slice(ORDNER.length) : '';
+        const gefunden = name ? datei(name) : null;
+        if (gefunden === null) {
+            antwort.writeHead(404).end();
+        } else {
+            antwort.writeHead(200, { 'Content-Type': gefunden.art }).end(gefunden.inhalt);
+        }
+    });
+    await new Promise((bereit) => server.listen(0, '127.0.0.1', bereit));
+    return { adresse: `http://127.0.0.1:${server.address().port}${ORDNER}`, server };
+}
