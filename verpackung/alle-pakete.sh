@@ -2,10 +2,12 @@
 # Makes every package of this checkout, as those who hand the program out want them: into one folder,
 # with one SHA256SUMS that `sha256sum -c SHA256SUMS` checks there. The Linux archives and .deb packages
 # for x86-64, arm64 and 32-bit ARM, the Windows zip and Windows Installer package, and for WebAssembly
-# the page, the web folder's zip and the WASI archive.
+# the page, the web folder's zip and the WASI archive. Where APT_SCHLUESSEL names a signing key (an
+# armoured OpenPGP secret key without a passphrase), the folder is also a signed apt repository of the
+# .deb packages, with its public key and its .sources file (paketquelle.sh).
 # Each release preset is built without its tests, in build-pakete/PRESET, so that the presets' own build
 # folders keep their tests, and packed with `cpack -B` into a folder of its own beside it.
-#   verpackung/alle-pakete.sh FOLDER [PRESET...]     (default: default arm64 arm32 windows web)
+#   [APT_SCHLUESSEL=KEY] verpackung/alle-pakete.sh FOLDER [PRESET...]     (default: default arm64 arm32 windows web)
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: verpackung/alle-pakete.sh FOLDER [PRESET...]"; exit 2; }
 quelle=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,13 +41,20 @@ for preset in "${presets[@]}"; do
         fehlt+=(wasi-libc libc++-19-dev-wasm32 libc++abi-19-dev-wasm32 libclang-rt-19-dev-wasm32)
     fi
 done
+if [ -n "${APT_SCHLUESSEL:-}" ]; then
+    command -v apt-ftparchive >/dev/null || fehlt+=(apt-utils)
+    command -v gpg >/dev/null || fehlt+=(gnupg)
+    [ -r "$APT_SCHLUESSEL" ] || { echo "APT_SCHLUESSEL names $APT_SCHLUESSEL, which cannot be read"; exit 1; }
+    APT_SCHLUESSEL=$(cd "$(dirname "$APT_SCHLUESSEL")" && pwd)/$(basename "$APT_SCHLUESSEL")
+fi
 if [ ${#fehlt[@]} -gt 0 ]; then
     echo "missing: ${fehlt[*]}; install them with: apt-get install ${fehlt[*]}"
     exit 1
 fi
 
 mkdir -p "$quelle/build-pakete"
-rm -f "$ziel"/seitenpruefung[-_]* "$ziel/SHA256SUMS"
+rm -f "$ziel"/seitenpruefung[-_]* "$ziel/seitenpruefung.gpg" "$ziel/seitenpruefung.sources" "$ziel/SHA256SUMS"
+rm -rf "$ziel/dists" "$ziel/pool"
 for preset in "${presets[@]}"; do
     bau="$quelle/build-pakete/$preset"
     echo "== $preset, in $bau"
@@ -62,5 +71,15 @@ for preset in "${presets[@]}"; do
         esac
     done
 done
-(cd "$ziel" && sha256sum seitenpruefung[-_]* >SHA256SUMS)
+repository=()
+if [ -z "${APT_SCHLUESSEL:-}" ]; then
+    echo "== no apt repository: APT_SCHLUESSEL names no signing key; make one once with" \
+        "verpackung/paketquelle.sh --schluessel schluessel.asc 'Schule <it@schule.example>'"
+elif compgen -G "$ziel/seitenpruefung_*.deb" >/dev/null; then
+    echo "== the signed apt repository"
+    "$quelle/verpackung/paketquelle.sh" "$ziel" "$APT_SCHLUESSEL"
+    repository=(seitenpruefung.gpg seitenpruefung.sources)
+    mapfile -t -O 2 repository < <(cd "$ziel" && find dists pool -type f | LC_ALL=C sort)
+fi
+(cd "$ziel" && sha256sum seitenpruefung[-_]* ${repository[@]+"${repository[@]}"} >SHA256SUMS)
 echo "== every package in $ziel, with SHA256SUMS"

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Runs the README's lines for a newcomer, as they stand in its section "On a fresh Debian or Ubuntu",
-# on a Debian 12 made for the purpose with debootstrap (minbase), from the archive that apt-get here
-# uses: as an ordinary user with sudo, line by line, failing on the first line that fails. The line that
-# starts the program gets the answers 3, 4 and 5 and must show the whole dialogue. The packages made
-# there are then compared with those in PACKAGES (CI's own build of the same commit).
+# on a Debian 12 made for the purpose (frischesDebian.sh): as an ordinary user with sudo, line by line,
+# failing on the first line that fails. The line that starts the program gets the answers 3, 4 and 5
+# and must show the whole dialogue. The packages made there are then compared with those in PACKAGES
+# (CI's own build of the same commit).
 #   tests/frischesSystem/anleitung.sh [PACKAGES_FOLDER]      as root
 #   tests/frischesSystem/anleitung.sh --werkzeuge     names the Debian packages that make the packages' bytes
-# Everything it mounts lives in a mount namespace of its own, so no mount outlives it, however it ends;
-# it also unmounts them itself before it removes the system.
+# Everything it mounts lives in a mount namespace of its own, so no mount outlives it, however it ends.
 set -euo pipefail
 # What the bytes of a package depend on besides the commit: the compiler, the libraries linked in, and
 # the tools that write the packages.
@@ -25,47 +24,17 @@ fi
 
 tmp=$(mktemp -d /var/tmp/anleitung.XXXXXX)
 ziel=$tmp/debian
-aufraeumen() {
-    for punkt in dev/pts proc sys; do
-        mountpoint -q "$ziel/$punkt" 2>/dev/null && umount -l "$ziel/$punkt"
-    done
-    rm -rf --one-file-system "$tmp"
-}
-trap aufraeumen EXIT
+# shellcheck source=tests/frischesSystem/frischesDebian.sh
+source "$(dirname "$0")/frischesDebian.sh"
+trap 'frischesDebianWeg "$ziel"; rm -rf "$tmp"' EXIT
 chmod 755 "$tmp"
 
-# shellcheck source=tests/frischesSystem/debianQuellen.sh
-source "$(dirname "$0")/debianQuellen.sh"
-quellen=$(debianQuellen | sort -u)
-spiegel=$(awk '$2 == "bookworm" { print $1; exit }' <<<"$quellen")
-[ -n "$spiegel" ] || { echo "no Debian 12 (bookworm) archive with main in this machine's apt sources"; exit 1; }
-
 beginn=$SECONDS
-echo "== a fresh Debian 12 (minbase) from $spiegel"
-debootstrap --variant=minbase bookworm "$ziel" "$spiegel" >"$tmp/debootstrap.log" 2>&1 ||
-    { tail -n 30 "$tmp/debootstrap.log"; exit 1; }
-# The same Debian archives as here (updates and security too), so that both get the same packages.
-rm -f "$ziel/etc/apt/sources.list" "$ziel"/etc/apt/sources.list.d/*
-while read -r uri suite; do
-    printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n\n' \
-        "$uri" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg
-done <<<"$quellen" >"$ziel/etc/apt/sources.list.d/debian.sources"
-echo "   its apt sources: $(awk '{ printf "%s%s %s", sep, $1, $2; sep = ", " }' <<<"$quellen")"
-cp /etc/resolv.conf "$ziel/etc/resolv.conf"
-echo "127.0.1.1 $(hostname)" >>"$ziel/etc/hosts"
-mount -t proc proc "$ziel/proc"
-mount -t sysfs sysfs "$ziel/sys"
-# Pseudo-terminals of the system's own, for the terminal tests.
-mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$ziel/dev/pts"
-rm -f "$ziel/dev/ptmx" && ln -s pts/ptmx "$ziel/dev/ptmx"
-for geraet in null zero full random urandom tty; do
-    [ -c "$ziel/dev/$geraet" ] || { echo "the fresh system has no /dev/$geraet"; exit 1; }
-done
+frischesDebian "$ziel" "$tmp/debootstrap.log"
 
 # A newcomer: an ordinary user who may use sudo, as on Ubuntu or a Debian with a desktop.
-chroot "$ziel" apt-get update -q >"$tmp/vorbereitung.log" 2>&1
 chroot "$ziel" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends sudo \
-    >>"$tmp/vorbereitung.log" 2>&1 || { tail -n 30 "$tmp/vorbereitung.log"; exit 1; }
+    >"$tmp/vorbereitung.log" 2>&1 || { tail -n 30 "$tmp/vorbereitung.log"; exit 1; }
 chroot "$ziel" useradd -m -s /bin/bash lernende
 echo 'lernende ALL=(ALL) NOPASSWD: ALL' >"$ziel/etc/sudoers.d/lernende"
 git clone -q --bare "$quelle" "$ziel/srv/seitenpruefung.git"

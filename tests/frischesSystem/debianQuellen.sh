@@ -1,4 +1,4 @@
-# Sourced by the scripts that fetch packages from Debian's archives (anleitung.sh, pi-kerne.sh).
+# Sourced by the scripts that fetch packages from Debian's archives (frischesDebian.sh, pi-kerne.sh).
 # Debian's own archives among this machine's apt sources, as "URI SUITE" lines: the deb822 stanzas and
 # one-line entries of bookworm, bookworm-updates and bookworm-security with the component main, signed
 # by Debian's archive key or by none named. No other source of the machine is taken: an apt of

@@ -1,0 +1,45 @@
+# shellcheck shell=bash
+# Sourced by the scripts that test on a Debian 12 made for the purpose (anleitung.sh, paketquelle.sh):
+#   frischesDebian FOLDER LOG       makes it with debootstrap (minbase) in FOLDER, from the Debian archives
+#                                   of this machine's apt sources (updates and security too), its package
+#                                   lists fetched, /proc, /sys and pseudo-terminals of its own mounted
+#   frischesDebianWeg FOLDER        unmounts them and removes the system
+# As root, in a mount namespace of the caller's own (unshare --mount --propagation private), so that no
+# mount outlives the caller, however it ends.
+# shellcheck source=tests/frischesSystem/debianQuellen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/debianQuellen.sh"
+
+frischesDebian() {
+    local ziel=$1 log=$2 quellen spiegel geraet
+    quellen=$(debianQuellen | sort -u)
+    spiegel=$(awk '$2 == "bookworm" { print $1; exit }' <<<"$quellen")
+    [ -n "$spiegel" ] || { echo "no Debian 12 (bookworm) archive with main in this machine's apt sources"; return 1; }
+    echo "== a fresh Debian 12 (minbase) from $spiegel"
+    debootstrap --variant=minbase bookworm "$ziel" "$spiegel" >"$log" 2>&1 || { tail -n 30 "$log"; return 1; }
+    # The same Debian archives as here, so that both get the same packages.
+    rm -f "$ziel/etc/apt/sources.list" "$ziel"/etc/apt/sources.list.d/*
+    while read -r uri suite; do
+        printf 'Types: deb\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n\n' \
+            "$uri" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg
+    done <<<"$quellen" >"$ziel/etc/apt/sources.list.d/debian.sources"
+    echo "   its apt sources: $(awk '{ printf "%s%s %s", sep, $1, $2; sep = ", " }' <<<"$quellen")"
+    cp /etc/resolv.conf "$ziel/etc/resolv.conf"
+    echo "127.0.1.1 $(hostname)" >>"$ziel/etc/hosts"
+    mount -t proc proc "$ziel/proc"
+    mount -t sysfs sysfs "$ziel/sys"
+    # Pseudo-terminals of the system's own, for the terminal tests.
+    mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$ziel/dev/pts"
+    rm -f "$ziel/dev/ptmx" && ln -s pts/ptmx "$ziel/dev/ptmx"
+    for geraet in null zero full random urandom tty; do
+        [ -c "$ziel/dev/$geraet" ] || { echo "the fresh system has no /dev/$geraet"; return 1; }
+    done
+    chroot "$ziel" apt-get update -q >>"$log" 2>&1 || { tail -n 30 "$log"; return 1; }
+}
+
+frischesDebianWeg() {
+    local ziel=$1 punkt
+    for punkt in dev/pts proc sys; do
+        mountpoint -q "$ziel/$punkt" 2>/dev/null && umount -l "$ziel/$punkt"
+    done
+    rm -rf --one-file-system "$ziel"
+}
