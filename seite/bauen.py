@@ -77,7 +77,7 @@ def main():
     abschnitte = []
     for text, dateien in namen.items():
         kopf = ", ".join(html.escape(n) for n in dateien)
-        abschnitte.append(f"<h2>{kopf}</h2>\n<pre>{html.escape(text)}</pre>")
+        abschnitte.append(f"<h2>{kopf}</h2>\n<pre lang=\"en\">{html.escape(text)}</pre>")
 
     def seite_mit(kopf, speichert, *erlaubt):
         csp = "; ".join([

@@ -15,13 +15,29 @@ const meldung = document.getElementById('meldung');
 const ende = document.getElementById('ende');
 const endeText = document.getElementById('endeText');
 const nochmal = document.getElementById('nochmal');
+const ansage = document.getElementById('ansage');
 
-// The screen: what the program wrote and what was echoed, each piece a text node of its own, so that a
-// screen reader reads out what is added to the log; then the line being typed, which it does not, since
-// the keyboard says it already.
+// The screen: what the program wrote and what was echoed, then the line being typed.
 const schreiben = (text) => {
     if (text) {
         bildschirm.insertBefore(document.createTextNode(text), zeileFeld);
+    }
+};
+// What a screen reader says: each piece that the program writes at once (a question, the verdict with
+// the notice), as one element of its own added to a live region beside the screen. A screen reader
+// reads a text added to an element as the whole element anew, and an element added as itself alone;
+// the echo of what is typed is the screen reader's own. A piece is what the program writes from its
+// start, or from the line it was handed, until it waits for the next line or ends.
+let angesagt = '';
+const ansagen = (text) => {
+    angesagt += text;
+};
+const ansageAbschliessen = () => {
+    if (angesagt) {
+        const absatz = document.createElement('p');
+        absatz.textContent = angesagt;
+        ansage.append(absatz);
+        angesagt = '';
     }
 };
 // The cursor kept in sight once a frame, not at every change: each scroll lays the page out anew.
@@ -36,9 +52,18 @@ const imBlick = () => {
     }
 };
 const leitung = zeilendisziplin(schreiben);
+// The line being typed stands on the screen and, for a screen reader, in the field that takes the keys,
+// with the caret at its end: there it can be read back, and what Backspace erases is heard.
 const zeigen = () => {
-    zeileFeld.textContent = leitung.zeile();
-    imBlick();
+    const zeile = leitung.zeile();
+    zeileFeld.textContent = zeile;
+    if (tasten.value !== zeile) {
+        tasten.value = zeile;
+    }
+    tasten.setSelectionRange(zeile.length, zeile.length);
+    if (nimmtTasten()) {
+        imBlick();
+    }
 };
 
 // What the program writes before its first read stands in the page already, as the build recorded it
@@ -53,6 +78,7 @@ const vorabKuerzen = () => {
 let dekodierer = null;
 const ausgeben = (bytes) => {
     const text = dekodierer.decode(bytes, { stream: true });
+    ansagen(text);
     if (vorabRest && vorabRest.startsWith(text)) {
         vorabRest = vorabRest.slice(text.length);
         return;
@@ -87,16 +113,19 @@ async function laden() {
 function starten() {
     zustand = 'laeuft';
     dekodierer = new TextDecoder();
+    ansage.replaceChildren();
     ende.hidden = true;
     tasten.hidden = false;
     hinweis();
     lauf = programmStarten(modul, { eingaben: leitung.eingaben, ausgeben, beendet });
+    ansageAbschliessen();
     vorabKuerzen();
     // When the program has taken over the screen: the frame after (for bench/seite.mjs).
     requestAnimationFrame(() => performance.mark('programmBereit'));
 }
 
 function beendet({ status, fehler, unterbrochen }) {
+    ansageAbschliessen();
     zustand = 'beendet';
     leitung.leeren();
     zeigen();
@@ -111,8 +140,10 @@ function beendet({ status, fehler, unterbrochen }) {
     } else {
         endeText.textContent = 'Das Programm ist beendet.';
     }
-    // The focus is not put on "Neu starten": a Return too many must not wipe the verdict.
+    // The focus goes to the end's notice, which a screen reader then reads, and not to "Neu starten": a
+    // Return too many must not wipe the verdict.
     ende.hidden = false;
+    endeText.focus();
 }
 
 function unmoeglich(text) {
@@ -134,6 +165,7 @@ function tippen(text) {
     leitung.tippen(text);
     zeigen();
     lauf?.weiter();
+    ansageAbschliessen();
 }
 
 function loeschen() {
@@ -145,6 +177,7 @@ function eingabeEnde() {
     leitung.eingabeEnde();
     zeigen();
     lauf?.weiter();
+    ansageAbschliessen();
 }
 
 function unterbrechen() {
@@ -196,23 +229,19 @@ document.addEventListener('paste', (e) => {
     e.preventDefault();
     tippen(e.clipboardData.getData('text/plain'));
 });
-// Text from an on-screen keyboard or an input method arrives in the text area, which is emptied at once;
-// while a composition goes on, its text is not yet typed.
-tasten.addEventListener('input', (e) => {
-    if (e.isComposing || !nimmtTasten()) {
-        return;
-    }
+// Text from an on-screen keyboard or an input method arrives in the text area, behind the line it
+// holds; the line is then set back to what the console has. While a composition goes on, its text is
+// not yet typed.
+const angekommen = () => {
     const text = tasten.value;
-    tasten.value = '';
-    tippen(text);
-});
-tasten.addEventListener('compositionend', () => {
-    const text = tasten.value;
-    tasten.value = '';
-    if (nimmtTasten()) {
-        tippen(text);
+    const zeile = leitung.zeile();
+    if (nimmtTasten() && text.startsWith(zeile)) {
+        tippen(text.slice(zeile.length));
     }
-});
+    zeigen();
+};
+tasten.addEventListener('input', (e) => e.isComposing || angekommen());
+tasten.addEventListener('compositionend', angekommen);
 // On-screen keyboards may give no key for Backspace and Enter, only what they would do to the text.
 tasten.addEventListener('beforeinput', (e) => {
     if (!nimmtTasten()) {
@@ -243,13 +272,23 @@ nochmal.addEventListener('click', () => {
     frueher.append(alt);
     bildschirm.replaceChildren(zeileFeld);
     tasten.hidden = false;
-    tasten.focus();
-    if (modul) {
-        starten();
-    } else {
-        zustand = 'laedt';
-        hinweis();
-    }
+    // The field shown is focused once it is in the page's accessible tree, a frame later, and the end's
+    // notice and button go a frame after that: a screen reader that has followed the focus to the field
+    // takes it as the text field it is and lets the keys through to it. (Where the button went first,
+    // it would put its own focus there unannounced, and stay in its browse mode.)
+    const danach = (schritt) => requestAnimationFrame(() => setTimeout(schritt));
+    danach(() => {
+        tasten.focus();
+        danach(() => {
+            if (modul) {
+                starten();
+            } else {
+                zustand = 'laedt';
+                ende.hidden = true;
+                hinweis();
+            }
+        });
+    });
 });
 
 // Served from its web folder (this page beside its manifest), the app is kept for use without the

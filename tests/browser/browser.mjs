@@ -11,7 +11,7 @@
 //   null; ohneSkript: pages run no script, as a file's preview on an iPad runs none; namen: host names
 //   that Chromium resolves to the loopback, for an origin that is no secure context
 import { spawn } from 'node:child_process';
-import { existsSync, readdirSync } from 'node:fs';
+import { existsSync, readdirSync, writeFileSync } from 'node:fs';
 import process from 'node:process';
 
 const FRIST = 20000;
@@ -54,6 +54,7 @@ async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm, ohneSkript, 
         fehler,
         laden: (url) => page.goto(url),
         ausfuehren: (skript, ...werte) => page.evaluate(skript, ...werte),
+        einfuegen: (quelltext) => page.evaluate(quelltext),
         tippen: async (zeichen) => {
             const namen = { '\n': ['Enter'], '\b': ['Backspace'], '\x04': ['d', true], '\x03': ['c', true], '\x16': ['v', true] };
             if (namen[zeichen]) {
@@ -71,8 +72,13 @@ async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm, ohneSkript, 
             }
         },
         groesse: (neu) => page.setViewport({ ...neu, hasTouch: produkt === 'chrome', isMobile: produkt === 'chrome' }),
-        // Printed media, where the driver can show the page so.
+        // Printed media, and the device's settings (light or dark, forced colours), where the driver can
+        // show the page so.
         druck: produkt === 'chrome' ? (art) => page.emulateMediaType(art) : null,
+        // (forced-colors only over Chromium's own protocol: puppeteer's emulation does not take it)
+        medien: produkt === 'chrome' ? async (merkmale) => (await page.createCDPSession())
+            .send('Emulation.setEmulatedMedia', { features: merkmale }) : null,
+        bild: (datei) => page.screenshot({ path: datei, fullPage: true }),
         // Chromium's own protocol, for what only it can say (whether an app can be installed).
         cdp: produkt === 'chrome' ? () => page.createCDPSession() : null,
         protokoll: () => '',
@@ -129,6 +135,7 @@ async function webkitBrowser({ bildschirm, proxy, ohneSkript }) {
         fehler: [],
         laden: (url) => driver.get(url),
         ausfuehren: (skript, ...werte) => driver.executeScript(`return (${skript})(...arguments)`, ...werte),
+        einfuegen: (quelltext) => driver.executeScript(quelltext),
         tippen: async (zeichen) => {
             const aktionen = driver.actions();
             const strg = { '\x04': 'd', '\x03': 'c', '\x16': 'v' }[zeichen];
@@ -141,6 +148,8 @@ async function webkitBrowser({ bildschirm, proxy, ohneSkript }) {
         antippen: async (auswahl) => driver.findElement(By.css(auswahl)).click(),
         groesse: (neu) => driver.manage().window().setRect(neu),
         druck: null,
+        medien: null,
+        bild: async (datei) => writeFileSync(datei, await driver.takeScreenshot(), 'base64'),
         cdp: null,
         protokoll,
         beenden: async () => {

@@ -2,7 +2,8 @@
 // screen compared byte for byte with what the native program's terminal shows for the same keys. Then
 // what a learner meets around the dialogue: a Return too many after the end, a second run after "Neu
 // starten" below the first, the keyboard, the licenses' control, the text size, the colours, print,
-// a phone's or a tablet's screen; and the requests made: the page's own load and nothing else.
+// a phone's or a tablet's screen, what a screen reader is given and axe-core's verdict; and the
+// requests made: the page's own load and nothing else.
 //   node seite.mjs BROWSER WAY DEVICE PAGE DIALOG345 PROGRAM... [--falsche-erwartung]
 //     BROWSER chromium (over CDP), firefox (Firefox ESR over WebDriver BiDi), webkit (WebKitGTK's
 //             MiniBrowser over WebDriver; run it under xvfb-run)
@@ -267,6 +268,51 @@ async function warten(bedingung, was) {
     }
 }
 
+// axe-core, put into the page as its own script, and its check of the page's accessibility.
+const AXE = readFileSync(path.join(hier, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+const PRUEFEN_MIT_AXE = async () => (await window.axe.run(document)).violations
+    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+// The contrast of every text in sight against what lies behind it (WCAG's ratio), and the cursor's
+// colour and width beside the colour of the text.
+const KONTRASTE = () => {
+    const kanaele = (farbe) => {
+        const c = document.createElement('canvas').getContext('2d');
+        c.fillStyle = farbe;
+        c.fillRect(0, 0, 1, 1);
+        return Array.from(c.getImageData(0, 0, 1, 1).data);
+    };
+    const hell = ([r, g, b]) => [r, g, b].map((k) => {
+        const x = k / 255;
+        return x <= 0.04045 ? x / 12.92 : ((x + 0.055) / 1.055) ** 2.4;
+    }).reduce((summe, x, i) => summe + x * [0.2126, 0.7152, 0.0722][i], 0);
+    const hinten = (el) => {
+        for (let e = el; e; e = e.parentElement) {
+            const farbe = kanaele(getComputedStyle(e).backgroundColor);
+            if (farbe[3] === 255) {
+                return farbe;
+            }
+        }
+        return kanaele(getComputedStyle(document.documentElement).backgroundColor)[3] === 255
+            ? kanaele(getComputedStyle(document.documentElement).backgroundColor) : kanaele('Canvas');
+    };
+    const texte = [];
+    const gang = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (let knoten = gang.nextNode(); knoten; knoten = gang.nextNode()) {
+        const el = knoten.parentElement;
+        if (!knoten.data.trim() || !el.getClientRects().length || el.closest('.vorlesen, #tasten')) {
+            continue;
+        }
+        const [v, h] = [hell(kanaele(getComputedStyle(el).color)), hell(hinten(el))];
+        texte.push([el.id || el.tagName, Math.round(100 * (Math.max(v, h) + 0.05) / (Math.min(v, h) + 0.05)) / 100]);
+    }
+    const t = document.getElementById('tasten');
+    return {
+        texte,
+        cursor: { farbe: kanaele(getComputedStyle(t).backgroundColor).join(), text: kanaele(getComputedStyle(document.body).color).join(),
+            breite: t.getBoundingClientRect().width },
+    };
+};
+
 // How text comes in other than by keys: each as the browser would hand it to the page.
 const EREIGNISSE = {
     // A block that arrives in the text area (a paste there, an on-screen keyboard's).
@@ -482,13 +528,70 @@ try {
         return [!z.beendet && weiter.bildschirm === tabelle.rechtwinklig345.erwartet,
             z.beendet ? 'Ctrl+C ended the program' : unterschied(tabelle.rechtwinklig345.erwartet, weiter.bildschirm)];
     });
-    // A screen reader reads out what is added to the console's log, not each typed key a second time.
-    await pruefen('bildschirmleserHoertDasProtokoll', async () => {
-        const vorlesen = await browser.ausfuehren(() => {
-            const b = document.getElementById('bildschirm');
-            return [b.getAttribute('role'), b.getAttribute('aria-live'), document.getElementById('zeile').getAttribute('aria-hidden')].join(' ');
+    // What a screen reader hears: each piece that the program writes at once, in order, as one element
+    // of a live region of its own; the screen is no live region. The answer being typed stands in the
+    // field that takes the keys, the caret at its end. At the end the focus is on the end's notice, in
+    // sight at 400 % text size; after "Neu starten" on the field again.
+    await pruefen('bildschirmleserHoertJedesStueckEinmal', async () => {
+        await oeffnen();
+        await durchlaufen(tabelle.rechtwinklig345);
+        const [stuecke, live] = await browser.ausfuehren(() => [
+            Array.from(document.getElementById('ansage').children, (p) => p.textContent),
+            ['role', 'aria-live'].map((a) => document.getElementById('bildschirm').getAttribute(a) ?? '').join('')]);
+        const soll = [frage1, frage2, frage3, `ist rechtwinklig\n${hinweis}`];
+        return [JSON.stringify(stuecke) === JSON.stringify(soll) && live === '',
+            `the live region holds ${JSON.stringify(stuecke)}; the screen's role and aria-live: ${JSON.stringify(live)}`];
+    });
+    await pruefen('antwortImFeld', async () => {
+        await oeffnen();
+        for (const zeichen of '34\b') {
+            await browser.tippen(zeichen);
+        }
+        const feld = await browser.ausfuehren(() => {
+            const t = document.getElementById('tasten');
+            return [t.value, t.selectionStart, t.selectionEnd, document.activeElement === t];
         });
-        return [vorlesen === 'log polite true', vorlesen];
+        // Chromium's accessible tree, as a screen reader reads it: the field with its value, focused.
+        let baum = 'focused 3';
+        if (browser.cdp) {
+            const { nodes: knoten } = await (await browser.cdp()).send('Accessibility.getFullAXTree');
+            const eingabe = knoten.find((k) => k.name?.value === 'Eingabe: Antwort tippen, dann Return');
+            baum = `${eingabe?.properties?.find((p) => p.name === 'focused')?.value?.value ? 'focused' : 'not focused'} ${eingabe?.value?.value}`;
+        }
+        return [JSON.stringify(feld) === JSON.stringify(['3', 1, 1, true]) && baum === 'focused 3',
+            `value, caret and focus: ${JSON.stringify(feld)}; in the accessible tree: ${baum}`];
+    });
+    await pruefen('fokusAufDemEndeImBlick', async () => {
+        await oeffnen();
+        await browser.ausfuehren(() => { document.documentElement.style.fontSize = '400%'; });
+        await durchlaufen(tabelle.rechtwinklig345);
+        const ende = await browser.ausfuehren(() => {
+            const r = document.getElementById('endeText').getBoundingClientRect();
+            document.documentElement.style.fontSize = '';
+            return [document.activeElement?.id ?? '', r.top >= 0 && r.bottom <= innerHeight];
+        });
+        return [ende[0] === 'endeText' && ende[1], `the focus is on "${ende[0]}", in sight: ${ende[1]}`];
+    });
+    await pruefen('fokusNachNeustart', async () => {
+        await browser.antippen('#nochmal');
+        await warten((z) => z.bildschirm === frage1 && !z.beendet, 'started again');
+        const fokus = await browser.ausfuehren(() => document.activeElement?.id ?? '');
+        return [fokus === 'tasten', `the focus is on "${fokus}"`];
+    });
+    // No violation that axe-core finds, at the first prompt and after the verdict.
+    await pruefen('axeOhneVerstoss', async () => {
+        await oeffnen();
+        await browser.einfuegen(AXE);
+        const vorher = await browser.ausfuehren(PRUEFEN_MIT_AXE);
+        await durchlaufen(tabelle.rechtwinklig345);
+        const nachher = await browser.ausfuehren(PRUEFEN_MIT_AXE);
+        return [vorher.length === 0 && nachher.length === 0, `at the first prompt ${JSON.stringify(vorher)}, after the verdict ${JSON.stringify(nachher)}`];
+    });
+    // The page's heading, and the licenses marked as English for a screen reader's voice.
+    await pruefen('ueberschriftUndEnglisch', async () => {
+        const [ueberschrift, deutsch] = await browser.ausfuehren(() => [document.querySelector('h1')?.textContent ?? '',
+            document.querySelectorAll('footer pre:not([lang="en"])').length]);
+        return [ueberschrift !== '' && deutsch === 0, `h1 ${JSON.stringify(ueberschrift)}, ${deutsch} licenses not marked English`];
     });
     // The keyboard goes to the console when the page opens and when it is tapped; on a touch screen a
     // hint says to tap until then, elsewhere none stands.
@@ -542,7 +645,28 @@ try {
     urteil('keineGrossbuchstabenKorrekturOderZoom', mass.felder === 'off off false' && mass.schrift >= 16,
         `${mass.felder}, ${mass.schrift} px`);
     urteil('schriftgroesseDesBrowsers', mass.groesser === 24, `with a text size of 24 px the console's is ${mass.groesser} px`);
-    urteil('dunkleBedienelemente', mass.farben === 'dark', `color-scheme: ${mass.farben}`);
+    urteil('bedienelementeImSchemaDesGeraets', mass.farben === 'dark light', `color-scheme: ${mass.farben}`);
+    // Dark, light and forced colours as the device is set, where the driver can set it: every text at
+    // 4.5:1 or more; under forced colours the cursor a block in the system's text colour. A screenshot
+    // of each is left beside the test's output.
+    if (browser.medien) {
+        for (const [art, merkmale] of [['dunkel', [{ name: 'prefers-color-scheme', value: 'dark' }]],
+            ['hell', [{ name: 'prefers-color-scheme', value: 'light' }]],
+            ['hoherKontrast', [{ name: 'forced-colors', value: 'active' }]]]) {
+            await pruefen(`farben_${art}`, async () => {
+                await oeffnen();
+                await browser.medien(merkmale);
+                await browser.tippen('3');
+                const farben = await browser.ausfuehren(KONTRASTE);
+                await browser.bild(path.join(process.cwd(), `seite_${browserName}_${geraet}_${art}.png`));
+                await browser.medien([]);
+                const schwach = farben.texte.filter(([, verhaeltnis]) => verhaeltnis < 4.5);
+                const cursorGut = art !== 'hoherKontrast' || (farben.cursor.farbe === farben.cursor.text && farben.cursor.breite >= 5);
+                return [schwach.length === 0 && cursorGut,
+                    `below 4.5:1 ${JSON.stringify(schwach)}; the cursor ${JSON.stringify(farben.cursor)}`];
+            });
+        }
+    }
     if (browser.druck) {
         await pruefen('druckDunkelAufWeiss', async () => {
             await browser.druck('print');

@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""The page as a learner with a screen reader hears it: Debian's Orca follows Chromium on a display of
+its own (Xvfb), with speech-dispatcher speaking through espeak-ng into ALSA's null device, and the keys
+are sent as a person's, by xdotool. What Orca says is what its debug file records as SPEECH OUTPUT.
+Each step of the table: the keys, what Orca must say after them, and what it must not say then, such
+as a question read out again. Orca runs once for a user at a time: the tests that start it take turns.
+Firefox and WebKitGTK are not followed here: docs/browser.md says why.
+
+    bildschirmleser.py PAGE [--protokoll]
+    (--protokoll: the screen is a live region of its own as well, as it once was, so that the run must
+    fail: the questions are then heard again)
+"""
+import os
+import pathlib
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+FRIST = 20
+STILLE = 1.5
+# name, keys, what must be said (each a pattern that exactly one utterance matches), what must not be
+# said
+SCHRITTE = [
+    ("ersteFrage", [], [r"Eingabe: Antwort tippen, dann Return", r"^Focus mode$", r"^Laenge der ersten Seite:$"], []),
+    ("getippt", ["3"], [r"^3$"], []),
+    ("zweiteFrage", ["Return"], [r"^Laenge der zweiten Seite:$"], [r"ersten Seite"]),
+    ("dritteFrage", ["4", "Return"], [r"^Laenge der dritten Seite:$"], [r"ersten Seite", r"zweiten Seite"]),
+    ("zweiZiffern", ["5", "6"], [r"^5$", r"^6$"], []),
+    ("geloeschtWirdGesagt", ["BackSpace"], [r"^6$"], []),
+    ("urteil", ["Return"], [r"^ist rechtwinklig\s+Damit sich dieses Fenster.*gedrueckt werden\.$"], [r"Seite:"]),
+    ("ende", ["Return"], [r"^Das Programm ist beendet\.$"], [r"rechtwinklig", r"Seite:"]),
+    ("zumKnopf", ["Tab"], [r"Neu starten"], []),
+    ("neuGestartet", ["Return"], [r"Eingabe: Antwort tippen, dann Return", r"^Focus mode$", r"^Laenge der ersten Seite:$"],
+     [r"rechtwinklig", r"beendet"]),
+    ("getipptNachDemNeustart", ["3"], [r"^3$"], [r"heading", r"Überschrift"]),
+    ("zweiteFrageNachDemNeustart", ["Return"], [r"^Laenge der zweiten Seite:$"], [r"ersten Seite"]),
+]
+
+
+def main():
+    seite = pathlib.Path(sys.argv[1]).resolve()
+    tmp = pathlib.Path(tempfile.mkdtemp(prefix="bildschirmleser-"))
+    prozesse = []
+    fehler = 0
+
+    def starten(befehl, **wie):
+        prozess = subprocess.Popen(befehl, start_new_session=True, stdin=subprocess.DEVNULL, **wie)
+        prozesse.append(prozess)
+        return prozess
+
+    try:
+        if "--protokoll" in sys.argv:
+            text = seite.read_text(encoding="utf-8")
+            if text.count('<pre id="bildschirm">') != 1:
+                sys.exit(f"{seite} has no <pre id=\"bildschirm\">")
+            seite = tmp / seite.name
+            seite.write_text(text.replace('<pre id="bildschirm">', '<pre id="bildschirm" role="log" aria-live="polite">'),
+                             encoding="utf-8")
+        # Everything in a home of its own: the speech's configuration, ALSA's null device, Orca's and
+        # Chromium's settings.
+        heim = tmp / "heim"
+        (heim / ".config" / "speech-dispatcher").mkdir(parents=True)
+        (heim / ".config" / "speech-dispatcher" / "speechd.conf").write_text(
+            'AudioOutputMethod "alsa"\nAddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+            'DefaultModule espeak-ng\nDefaultLanguage "de"\n')
+        (heim / ".asoundrc").write_text("pcm.!default { type null }\n")
+        laufzeit = tmp / "laufzeit"
+        laufzeit.mkdir(mode=0o700)
+        umgebung = {k: v for k, v in os.environ.items() if not k.startswith(("DBUS_", "DISPLAY", "WAYLAND", "XDG_"))}
+        umgebung.update(HOME=str(heim), XDG_RUNTIME_DIR=str(laufzeit), LANG="C.UTF-8", NO_AT_BRIDGE="0")
+
+        lesen, schreiben = os.pipe()
+        starten(["Xvfb", "-displayfd", str(schreiben), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                pass_fds=[schreiben], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(schreiben)
+        with os.fdopen(lesen) as anzeige:
+            umgebung["DISPLAY"] = ":" + anzeige.readline().strip()
+        bus = subprocess.run(["dbus-launch", "--sh-syntax"], env=umgebung, capture_output=True, text=True, check=True).stdout
+        umgebung["DBUS_SESSION_BUS_ADDRESS"] = re.search(r"DBUS_SESSION_BUS_ADDRESS='([^']*)'", bus).group(1)
+        busPid = int(re.search(r"DBUS_SESSION_BUS_PID=(\d+)", bus).group(1))
+        starten(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=umgebung,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        starten(["speech-dispatcher", "-s", "-t", "0"], env=umgebung, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        protokoll = tmp / "orca.debug"
+        # Orca writes its debug file through a buffer of its own, so that what it said stands there only
+        # later; started with line buffering for that file, each line is there as it is said.
+        orca = shutil.which("orca")
+        starten([sys.executable, "-c", f"""import builtins, runpy, sys
+offen = builtins.open
+builtins.open = lambda datei, art="r", *a, **k: offen(datei, art, 1) if datei == {str(protokoll)!r} else offen(datei, art, *a, **k)
+sys.argv = [{orca!r}, "--debug-file=" + {str(protokoll)!r}]
+runpy.run_path({orca!r}, run_name="__main__")"""], env=umgebung, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def gesagt():
+            """Every utterance so far, in order."""
+            if not protokoll.exists():
+                return []
+            text = protokoll.read_text(encoding="utf-8", errors="replace")
+            return [re.sub(r"\s+", " ", a).strip() for a in
+                    re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{'established'", text, re.S)]
+
+        def warten(bedingung, was):
+            bis = time.monotonic() + FRIST
+            while not bedingung():
+                if time.monotonic() > bis:
+                    raise TimeoutError(f"{was}; Orca said: {gesagt()[-12:]}")
+                time.sleep(0.1)
+
+        warten(lambda: "Screen reader on." in gesagt(), "Orca did not start")
+        chromium = ["chromium", "--force-renderer-accessibility", "--no-first-run", "--disable-background-networking",
+                    "--disable-component-update", "--disable-sync", "--disable-gpu", "--window-size=1200,900",
+                    f"--user-data-dir={tmp / 'chromium'}"]
+        if os.geteuid() == 0:
+            chromium.append("--no-sandbox")
+        # What is said from Chromium's start on is the first step's.
+        davor = len(gesagt())
+        starten([*chromium, seite.as_uri()], env=umgebung, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        fenster = subprocess.run(["xdotool", "search", "--sync", "--name", "seitenpruefung"], env=umgebung,
+                                 capture_output=True, text=True, timeout=FRIST, check=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", fenster], env=umgebung, check=True, timeout=FRIST)
+
+        for i, (name, tasten, muss, nicht) in enumerate(SCHRITTE):
+            davor = davor if i == 0 else len(gesagt())
+            for taste in tasten:
+                subprocess.run(["xdotool", "key", taste], env=umgebung, check=True)
+                # Each key heard before the next, as a person types.
+                time.sleep(0.3)
+            neu = lambda: gesagt()[davor:]  # noqa: E731
+            try:
+                warten(lambda: all(any(re.search(m, a) for a in neu()) for m in muss), f"{name}: not all of {muss} said")
+                # Then what else comes, until Orca is silent.
+                anzahl = -1
+                while anzahl != len(neu()):
+                    anzahl = len(neu())
+                    time.sleep(STILLE)
+                zuviel = [a for a in neu() if any(re.search(n, a) for n in nicht)]
+                zuviel += [a for m in muss for a in [a for a in neu() if re.search(m, a)][1:]]
+                if zuviel:
+                    print(f"FAILED {name}: Orca said {zuviel} as well")
+                    fehler = 1
+                else:
+                    print(f"ok      {name}: {neu()}")
+            except TimeoutError as e:
+                print(f"FAILED {e}")
+                fehler = 1
+                break
+    finally:
+        for prozess in reversed(prozesse):
+            try:
+                os.killpg(prozess.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        for prozess in prozesse:
+            try:
+                prozess.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                os.killpg(prozess.pid, signal.SIGKILL)
+        if "busPid" in locals():
+            try:
+                os.kill(busPid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        if fehler and (tmp / "orca.debug").exists():
+            shutil.copy(tmp / "orca.debug", "bildschirmleser-orca.debug")
+            print(f"Orca's debug output: {pathlib.Path('bildschirmleser-orca.debug').resolve()}")
+        shutil.rmtree(tmp, ignore_errors=True)
+    sys.exit(fehler)
+
+
+if __name__ == "__main__":
+    main()
