@@ -12,16 +12,22 @@ const DATEIEN = @DATEIEN@; // [name, SHA-256 of its bytes] of every file of this
 // Caches are the origin's: a name of this folder's own, so that copies at other paths keep theirs.
 const ART = `seitenpruefung ${self.registration.scope} `;
 const SPEICHER = `${ART}${VERSION} @KENNUNG@`;
+// What is kept of a file is a copy of its own: its bytes as they arrived (decoded, however the host
+// compressed them), with the type that its name gives, as a plain answer. A host that redirects
+// (…/index.html to …/, as "clean URLs" do) or names another type gives the same copy; the redirected
+// answer itself would be refused for a navigation, by Chromium at least, and the app dead.
+const TYPEN = { html: 'text/html; charset=utf-8', webmanifest: 'application/manifest+json', png: 'image/png' };
+const sauber = async (antwort, name) => new Response(await antwort.blob(), { headers: { 'Content-Type': TYPEN[name.split('.').pop()] } });
 
 self.addEventListener('install', (e) => {
     e.waitUntil((async () => {
         const speicher = await caches.open(SPEICHER);
         await Promise.all(DATEIEN.map(async ([name, summe]) => {
             const antwort = await fetch(name, { cache: 'reload', integrity: summe });
-            if (!antwort.ok) {
-                throw new Error(`${name}: ${antwort.status}`);
+            if (!antwort.ok || antwort.type !== 'basic') {
+                throw new Error(`${name}: ${antwort.status} ${antwort.type}`);
             }
-            await speicher.put(name, antwort);
+            await speicher.put(name, await sauber(antwort, name));
         }));
         await self.skipWaiting();
     })());
@@ -38,14 +44,15 @@ self.addEventListener('activate', (e) => {
     })());
 });
 
-// The folder's address is its page; everything else of this folder as the cache has it, and what it
-// has not from the network.
+// Every navigation within the folder gets its page; everything else of this folder as the cache has it,
+// and what it has not from the network.
 self.addEventListener('fetch', (e) => {
     const bereich = self.registration.scope;
     if (e.request.method !== 'GET' || !e.request.url.startsWith(bereich)) {
         return;
     }
     const pfad = new URL(e.request.url).pathname;
-    const name = pfad === new URL(bereich).pathname ? 'index.html' : pfad.slice(new URL(bereich).pathname.length);
+    const name = e.request.mode === 'navigate' || pfad === new URL(bereich).pathname ? 'index.html'
+        : pfad.slice(new URL(bereich).pathname.length);
     e.respondWith((async () => (await (await caches.open(SPEICHER)).match(name)) ?? fetch(e.request))());
 });

@@ -1,7 +1,9 @@
 // A web folder served from a path of the loopback, as from a school's server: the folder's own address
 // is its index.html. Every request is noted; what a file holds, and its type, the caller says.
-//   await ordnerServieren(DATEI, ANFRAGEN): DATEI(NAME) gives { inhalt, art } of the folder's file NAME,
-//   or null for none; each request's method and path go to the list ANFRAGEN. Gives { adresse, server }.
+//   await ordnerServieren(DATEI, ANFRAGEN, { umleiten }): DATEI(NAME) gives { inhalt, art } of the
+//   folder's file NAME, or null for none; each request's method and path go to the list ANFRAGEN;
+//   umleiten: .../index.html is redirected to the folder's address, as hosts with "clean URLs" do.
+//   Gives { adresse, server }.
 //   ausDemOrdner(FOLDER, NAME): the file as it lies in FOLDER, with its type, or null
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -20,10 +22,14 @@ export function ausDemOrdner(ordner, name) {
     }
 }
 
-export async function ordnerServieren(datei, anfragen) {
+export async function ordnerServieren(datei, anfragen, { umleiten = false } = {}) {
     const server = createServer((anfrage, antwort) => {
         const pfad = new URL(anfrage.url, 'http://ordner').pathname;
         anfragen.push(`${anfrage.method} ${pfad}`);
+        if (umleiten && pfad === `${ORDNER}index.html`) {
+            antwort.writeHead(301, { Location: ORDNER }).end();
+            return;
+        }
         const name = pfad === ORDNER ? 'index.html' : pfad.startsWith(ORDNER) ? pfad.slice(ORDNER.length) : '';
         const gefunden = name ? datei(name) : null;
         if (gefunden === null) {

@@ -14,7 +14,9 @@
 //             browser's driver has it
 //     PROGRAM the native program, for the terminal's screens
 // --falsche-erwartung expects "ist gleichseitig" of the 3-4-5 run, and --nichts-behalten (offline)
-// gives the folder a worker that keeps nothing, so that the run must fail.
+// gives the folder a worker that keeps nothing, so that the run must fail. --umleitung (offline): the
+// server redirects .../index.html to the folder's address, as hosts with "clean URLs" do;
+// --arbeiter-wie-bisher gives it the worker that kept the redirected answer, so that the run must fail.
 //
 // The page is opened as it ships with one script more, ahead of its own and allowed by its hash: it
 // notes every page error, console error and violation of the page's policy, and each of those fails
@@ -36,6 +38,8 @@ const hier = path.dirname(fileURLToPath(import.meta.url));
 const argumente = process.argv.slice(2).filter((a) => !a.startsWith('--'));
 const falsch = process.argv.includes('--falsche-erwartung');
 const nichtsBehalten = process.argv.includes('--nichts-behalten');
+const umleiten = process.argv.includes('--umleitung');
+const wieBisher = process.argv.includes('--arbeiter-wie-bisher');
 const [browserName, weg, geraet, seite, dialog345, ...programm] = argumente;
 const FRIST = 20000;
 
@@ -202,10 +206,14 @@ function ausDerVariante(name) {
         if (nichtsBehalten) {
             datei.inhalt = datei.inhalt.replace(/^const DATEIEN = .*$/m, 'const DATEIEN = [];');
         }
+        // The worker as it was: it kept each answer as it came, a redirected one too.
+        if (wieBisher) {
+            datei.inhalt = datei.inhalt.replace(/^const sauber = .*$/m, 'const sauber = async (antwort) => antwort;');
+        }
     }
     return datei;
 }
-const { adresse: ordnerAdresse, server: ordnerServer } = offline ? await ordnerServieren(ausDerVariante, eigene) : {};
+const { adresse: ordnerAdresse, server: ordnerServer } = offline ? await ordnerServieren(ausDerVariante, eigene, { umleiten }) : {};
 if (offline) {
     // What a case's own script tries is the page's, however it came: those cases run over http and from a file.
     for (const [name, fall] of Object.entries(tabelle)) {
