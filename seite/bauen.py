@@ -29,7 +29,7 @@ WEB_KOPF = """<link rel="icon" href="symbol-192.png">
 <link rel="apple-touch-icon" href="apple-touch-icon.png">
 <meta name="mobile-web-app-capable" content="yes">
 <meta name="apple-mobile-web-app-capable" content="yes">
-<meta name="apple-mobile-web-app-title" content="Seitenpruefung">
+<meta name="apple-mobile-web-app-title" content="Seitenprüfung">
 <meta name="apple-mobile-web-app-status-bar-style" content="black">
 <meta name="theme-color" content="#111111">"""
 # The files that the worker keeps, in this order; the folder's notes are for whoever uploads it.
@@ -98,9 +98,9 @@ def main():
         return text.encode("utf-8")
 
     pathlib.Path(a.ziel).write_bytes(seite_mit('<link rel="icon" href="data:,">',
-                                               "Die Seite laedt nichts nach und speichert nichts.", "img-src data:"))
+                                               "Die Seite lädt nichts nach und speichert nichts.", "img-src data:"))
     if a.web:
-        web_ordner(a, seite_mit(WEB_KOPF, "Die Seite laedt nichts nach. Damit sie ohne Netz startet, behaelt der "
+        web_ordner(a, seite_mit(WEB_KOPF, "Die Seite lädt nichts nach. Damit sie ohne Netz startet, behält der "
                                 "Browser sie und ihre Symbole; sonst speichert sie nichts.",
                                 "img-src data: 'self'", "manifest-src 'self'", "worker-src 'self'"))
 

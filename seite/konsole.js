@@ -302,10 +302,10 @@ tasten.focus();
 hinweis();
 // Where WebAssembly is missing (switched off, as in Lockdown Mode) or the module is refused (a Safari
 // before 16 refuses it under the page's policy), the page says so.
-const NEUERER_BROWSER = 'Bitte die Seite in einem neueren Browser oeffnen: Safari ab 16.4, Chrome oder Edge ab 97, ' +
+const NEUERER_BROWSER = 'Bitte die Seite in einem neueren Browser öffnen: Safari ab 16.4, Chrome oder Edge ab 97, ' +
     'Firefox ab 113.';
 if (typeof WebAssembly !== 'object') {
-    unmoeglich('Dieser Browser fuehrt kein WebAssembly aus, oder es ist abgeschaltet (etwa im Blockierungsmodus ' +
+    unmoeglich('Dieser Browser führt kein WebAssembly aus, oder es ist abgeschaltet (etwa im Blockierungsmodus ' +
         `von iPhone, iPad und Mac). Das Programm braucht es. ${NEUERER_BROWSER}`);
 } else {
     // The module is decoded and compiled once the frame with the first prompt is drawn: it comes first.

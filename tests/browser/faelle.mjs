@@ -72,7 +72,7 @@ export function faelle({ frage1, frage2, frage3, hinweis }) {
             schritte: [], argumente: ['--gibtsnicht'], vorher: 'argumente', status: 2,
             ende: 'Das Programm ist mit dem Status 2 beendet.',
         },
-        ohneWebAssembly: { schritte: [], vorher: 'ohneWasm', erwartet: '', ende: /^Dieser Browser fuehrt kein WebAssembly aus/ },
+        ohneWebAssembly: { schritte: [], vorher: 'ohneWasm', erwartet: '', ende: /^Dieser Browser führt kein WebAssembly aus/ },
         kompilierenVerweigert: {
             schritte: [], vorher: 'verweigert', erwartet: '', ende: /^Dieser Browser kann das Programm nicht starten \(CompileError/,
         },
