@@ -96,11 +96,11 @@ let lauf = null;
 const nimmtTasten = () => zustand === 'laedt' || zustand === 'laeuft';
 
 // Safari on an iPad or an iPhone opens the on-screen keyboard only for a tap, not for the page's own
-// focus: on a touch screen a hint says to tap, until the first tap or key.
+// focus: on a touch screen a hint right under the prompt says to tap, until the keyboard is used.
 const beruehrbar = matchMedia('(pointer: coarse)').matches;
-let angetippt = false;
+let getippt = false;
 const hinweis = () => {
-    antippen.hidden = angetippt || !beruehrbar || !nimmtTasten();
+    antippen.hidden = getippt || !beruehrbar || !nimmtTasten();
 };
 
 async function laden() {
@@ -114,7 +114,6 @@ function starten() {
     zustand = 'laeuft';
     dekodierer = new TextDecoder();
     ansage.replaceChildren();
-    ende.hidden = true;
     tasten.hidden = false;
     hinweis();
     lauf = programmStarten(modul, { eingaben: leitung.eingaben, ausgeben, beendet });
@@ -160,7 +159,7 @@ function unmoeglich(text) {
 // What a terminal does with typed text; what was handed over is read once all of it is echoed, as from
 // a terminal: a pasted block shows whole before the program answers its first line.
 function tippen(text) {
-    angetippt = true;
+    getippt = true;
     hinweis();
     leitung.tippen(text);
     zeigen();
@@ -187,8 +186,8 @@ function unterbrechen() {
 }
 
 // A key or a paste on another control (a button, the licenses' summary, a link) is that control's.
-const fremd = (e) => e.target !== tasten && e.target instanceof Element &&
-    e.target.closest('a, button, input, select, summary, textarea, [contenteditable]') !== null;
+const STEUERELEMENTE = 'a, button, input, select, summary, textarea, [contenteditable]';
+const fremd = (e) => e.target !== tasten && e.target instanceof Element && e.target.closest(STEUERELEMENTE) !== null;
 
 document.addEventListener('keydown', (e) => {
     if (!nimmtTasten() || e.isComposing || fremd(e)) {
@@ -255,40 +254,52 @@ tasten.addEventListener('beforeinput', (e) => {
         tippen('\n');
     }
 });
-// A tap or click into the console gives it the keyboard, unless it selects text to copy.
-bildschirm.parentElement.addEventListener('click', () => {
-    if (nimmtTasten() && !String(window.getSelection())) {
-        angetippt = true;
-        hinweis();
+// A tap or click into the console or onto the page's foot gives the console the keyboard, unless it is
+// on another control or the licenses, or selects text to copy. (Not heard on the whole page: a
+// screen reader calls everything under a listener for clicks "clickable", the end's notice too.)
+const antippenGibtTasten = (e) => {
+    const anderswo = e.target instanceof Element && e.target.closest(`${STEUERELEMENTE}, details`) !== null;
+    if (nimmtTasten() && !anderswo && !String(window.getSelection())) {
         tasten.focus();
     }
-});
+};
+document.getElementById('konsole').addEventListener('click', antippenGibtTasten);
+// (The foot stands after this script in the page.)
+addEventListener('DOMContentLoaded', () => document.querySelector('footer').addEventListener('click', antippenGibtTasten));
 // An on-screen keyboard that opens leaves less of the page in sight: the cursor stays in it.
 window.visualViewport?.addEventListener('resize', () => nimmtTasten() && imBlick());
 // Started again: the run before stays readable above the new one, as in a terminal.
 nochmal.addEventListener('click', () => {
+    // Once: a second click while the new run begins is none.
+    if (zustand !== 'beendet' || !tasten.hidden) {
+        return;
+    }
     const alt = document.createElement('pre');
     alt.textContent = `${bildschirm.textContent}[${endeText.textContent}]\n`;
     frueher.append(alt);
     bildschirm.replaceChildren(zeileFeld);
     tasten.hidden = false;
-    // The field shown is focused once it is in the page's accessible tree, a frame later, and the end's
-    // notice and button go a frame after that: a screen reader that has followed the focus to the field
-    // takes it as the text field it is and lets the keys through to it. (Where the button went first,
-    // it would put its own focus there unannounced, and stay in its browse mode.)
-    const danach = (schritt) => requestAnimationFrame(() => setTimeout(schritt));
-    danach(() => {
+    // The field shown is focused once it is in the page's accessible tree, a frame later, and the run
+    // starts; the end's notice and button go only once the screen reader has followed the focus to the
+    // field, so that it takes the field as the text field it is and lets the keys through to it. (Where
+    // the button, its focus, went first, it would move its own focus to the field unannounced and stay
+    // in its browse mode.) Chromium hands the screen reader what changed in batches, up to about 150 ms
+    // apart: the end's block goes 400 ms after the focus, in a later one.
+    requestAnimationFrame(() => setTimeout(() => {
         tasten.focus();
-        danach(() => {
-            if (modul) {
-                starten();
-            } else {
-                zustand = 'laedt';
+        if (modul) {
+            starten();
+        } else {
+            zustand = 'laedt';
+        }
+        setTimeout(() => {
+            // (unless the new run has ended already, and the block is its own)
+            if (zustand !== 'beendet') {
                 ende.hidden = true;
                 hinweis();
             }
-        });
-    });
+        }, 400);
+    }));
 });
 
 // Served from its web folder (this page beside its manifest), the app is kept for use without the

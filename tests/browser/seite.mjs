@@ -580,11 +580,15 @@ try {
         });
         return [ende[0] === 'endeText' && ende[1], `the focus is on "${ende[0]}", in sight: ${ende[1]}`];
     });
-    await pruefen('fokusNachNeustart', async () => {
+    await pruefen('fokusNachNeustartImBlick', async () => {
         await browser.antippen('#nochmal');
         await warten((z) => z.bildschirm === frage1 && !z.beendet, 'started again');
-        const fokus = await browser.ausfuehren(() => document.activeElement?.id ?? '');
-        return [fokus === 'tasten', `the focus is on "${fokus}"`];
+        await new Promise((weiter) => setTimeout(weiter, 100));
+        const [fokus, imBlick] = await browser.ausfuehren(() => {
+            const r = document.getElementById('tasten').getBoundingClientRect();
+            return [document.activeElement?.id ?? '', r.top >= 0 && r.bottom <= innerHeight];
+        });
+        return [fokus === 'tasten' && imBlick, `the focus is on "${fokus}", the new prompt in sight: ${imBlick}`];
     });
     // No violation that axe-core finds, at the first prompt and after the verdict.
     await pruefen('axeOhneVerstoss', async () => {
@@ -613,11 +617,26 @@ try {
     urteil('tastaturBeimOeffnen', offen.fokus === 'tasten', `the focus is on "${offen.fokus}"`);
     urteil('hinweisZumAntippen', offen.hinweis === offen.beruehrbar,
         `a touch screen: ${offen.beruehrbar}; the hint to tap shown: ${offen.hinweis}`);
-    await browser.ausfuehren(() => document.activeElement.blur());
-    await browser.antippen('#bildschirm');
-    const angetippt = await tastatur();
-    urteil('tastaturBeimAntippen', angetippt.fokus === 'tasten' && !angetippt.hinweis,
-        `the focus is on "${angetippt.fokus}", the hint to tap shown: ${angetippt.hinweis}`);
+    // A tap anywhere on the page that is not another control gives the console the keyboard: into the
+    // console, on the hint, on the page's foot. The hint stands right under the prompt, and goes once
+    // the keyboard is used.
+    const ausserhalb = async (auswahl) => {
+        await browser.ausfuehren(() => document.activeElement.blur());
+        await browser.antippen(auswahl);
+        return (await tastatur()).fokus;
+    };
+    const getippt = [await ausserhalb('#bildschirm'), await ausserhalb('footer p'), ...offen.hinweis ? [await ausserhalb('#antippen')] : []];
+    urteil('tastaturBeimAntippenUeberall', getippt.every((f) => f === 'tasten'), `the focus after each tap: ${JSON.stringify(getippt)}`);
+    if (offen.hinweis) {
+        await pruefen('hinweisUnterDerFrageBisZumTippen', async () => {
+            const abstand = await browser.ausfuehren(() => document.getElementById('antippen').getBoundingClientRect().top -
+                document.getElementById('tasten').getBoundingClientRect().bottom);
+            await browser.tippen('3');
+            await browser.tippen('\b');
+            const danach = await tastatur();
+            return [abstand >= 0 && abstand < 32 && !danach.hinweis, `${abstand} px under the cursor; shown after a key: ${danach.hinweis}`];
+        });
+    }
     // Space and Return on the licenses' control are the control's: the console neither takes them (their
     // default, opening and closing the licenses, is left to the browser) nor types them.
     await pruefen('tastenFuerDieLizenzen', async () => {
