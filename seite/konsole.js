@@ -29,9 +29,6 @@ const schreiben = (text) => {
 // the echo of what is typed is the screen reader's own. A piece is what the program writes from its
 // start, or from the line it was handed, until it waits for the next line or ends.
 let angesagt = '';
-const ansagen = (text) => {
-    angesagt += text;
-};
 const ansageAbschliessen = () => {
     if (angesagt) {
         const absatz = document.createElement('p');
@@ -78,7 +75,7 @@ const vorabKuerzen = () => {
 let dekodierer = null;
 const ausgeben = (bytes) => {
     const text = dekodierer.decode(bytes, { stream: true });
-    ansagen(text);
+    angesagt += text;
     if (vorabRest && vorabRest.startsWith(text)) {
         vorabRest = vorabRest.slice(text.length);
         return;
