@@ -125,19 +125,20 @@ def main():
         text, code = quelltext(pathlib.Path(__file__).with_name("seitenpruefung.wxs"),
                                sorted(p.name for p in (dateien / "lizenzen").iterdir()))
         (tmp / "seitenpruefung.wxs").write_text(text, encoding="utf-8")
-        # wixl finds the files relative to the folder that it runs in.
+        # wixl finds the files relative to the folder that it runs in. What it is told shapes the
+        # package; where it writes it does not.
         befehl = ["wixl", "-a", "x64", "-D", f"Version={version}", "-D", f"Produkt={code('produkt ' + version)}",
-                  "-D", "Quelle=dateien", "-o", str(ziel.resolve()), "seitenpruefung.wxs"]
+                  "-D", "Quelle=dateien"]
         wixl = subprocess.run(["wixl", "--version"], check=True, capture_output=True).stdout
         summe = hashlib.sha256()
-        for teil in [text.encode(), "\0".join(befehl[:-3]).encode(), wixl]:
+        for teil in [text.encode(), "\0".join(befehl).encode(), wixl]:
             summe.update(len(teil).to_bytes(8, "little") + teil)
         for datei in sorted(p for p in dateien.rglob("*")):
             os.utime(datei, (zeit, zeit))
             if datei.is_file():
                 summe.update(datei.relative_to(dateien).as_posix().encode() + b"\0")
                 summe.update(datei.stat().st_size.to_bytes(8, "little") + datei.read_bytes())
-        subprocess.run(befehl, cwd=tmp, check=True)
+        subprocess.run([*befehl, "-o", str(ziel.resolve()), "seitenpruefung.wxs"], cwd=tmp, check=True)
         zusammenfassung(ziel, code("paket " + summe.hexdigest()), zeit)
 
 

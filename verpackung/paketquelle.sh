@@ -72,6 +72,7 @@ apt-ftparchive -o APT::FTPArchive::Release::Origin=seitenpruefung -o APT::FTPArc
     -o APT::FTPArchive::Release::Description="Seitenprüfung: Dreiecke aus drei Seitenlängen" \
     -o APT::FTPArchive::Release::Date="$(LC_ALL=C date -u -d "@$zeit" '+%a, %d %b %Y %H:%M:%S UTC')" \
     release "$suite" >"$suite/Release.neu"
+# (Written aside first: a Release in the folder while it is read would be summed in itself.)
 mv "$suite/Release.neu" "$suite/Release"
 signiere --clearsign --output "$suite/InRelease"
 signiere --armor --detach-sign --output "$suite/Release.gpg"

@@ -45,6 +45,7 @@ def main():
     seite = pathlib.Path(sys.argv[1]).resolve()
     tmp = pathlib.Path(tempfile.mkdtemp(prefix="bildschirmleser-"))
     prozesse = []
+    busPid = None
     fehler = 0
 
     def starten(befehl, **wie):
@@ -159,7 +160,7 @@ runpy.run_path({orca!r}, run_name="__main__")"""], env=umgebung, stdout=subproce
                 prozess.wait(timeout=5)
             except subprocess.TimeoutExpired:
                 os.killpg(prozess.pid, signal.SIGKILL)
-        if "busPid" in locals():
+        if busPid:
             try:
                 os.kill(busPid, signal.SIGTERM)
             except ProcessLookupError:

@@ -300,8 +300,7 @@ const KONTRASTE = () => {
                 return farbe;
             }
         }
-        return kanaele(getComputedStyle(document.documentElement).backgroundColor)[3] === 255
-            ? kanaele(getComputedStyle(document.documentElement).backgroundColor) : kanaele('Canvas');
+        return kanaele('Canvas');
     };
     const texte = [];
     const gang = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
@@ -542,6 +541,14 @@ try {
     // sight at 400 % text size; after "Neu starten" on the field again.
     await pruefen('bildschirmleserHoertJedesStueckEinmal', async () => {
         await oeffnen();
+        // Typed once the program runs: an answer typed ahead is read with the first question, and both
+        // are then one piece.
+        for (const bis = Date.now() + FRIST; !await browser.ausfuehren(() => performance.getEntriesByName('programmBereit').length > 0);) {
+            if (Date.now() > bis) {
+                throw new Error('the program never started');
+            }
+            await new Promise((weiter) => setTimeout(weiter, 10));
+        }
         await durchlaufen(tabelle.rechtwinklig345);
         const [stuecke, live] = await browser.ausfuehren(() => [
             Array.from(document.getElementById('ansage').children, (p) => p.textContent),
@@ -583,11 +590,16 @@ try {
     await pruefen('fokusNachNeustartImBlick', async () => {
         await browser.antippen('#nochmal');
         await warten((z) => z.bildschirm === frage1 && !z.beendet, 'started again');
-        await new Promise((weiter) => setTimeout(weiter, 100));
-        const [fokus, imBlick] = await browser.ausfuehren(() => {
+        // The cursor is brought into sight a frame after the screen changed.
+        const stand = () => browser.ausfuehren(() => {
             const r = document.getElementById('tasten').getBoundingClientRect();
             return [document.activeElement?.id ?? '', r.top >= 0 && r.bottom <= innerHeight];
         });
+        let [fokus, imBlick] = await stand();
+        for (const bis = Date.now() + FRIST; !(fokus === 'tasten' && imBlick) && Date.now() < bis;) {
+            await new Promise((weiter) => setTimeout(weiter, 10));
+            [fokus, imBlick] = await stand();
+        }
         return [fokus === 'tasten' && imBlick, `the focus is on "${fokus}", the new prompt in sight: ${imBlick}`];
     });
     // No violation that axe-core finds, at the first prompt and after the verdict.
