@@ -79,7 +79,7 @@ def main():
         kopf = ", ".join(html.escape(n) for n in dateien)
         abschnitte.append(f"<h2>{kopf}</h2>\n<pre lang=\"en\">{html.escape(text)}</pre>")
 
-    def seite_mit(kopf, speichert, *erlaubt):
+    def seite_mit(kopf, stand, *erlaubt):
         csp = "; ".join([
             "default-src 'none'",
             f"script-src {hash_quelle(skript)} 'wasm-unsafe-eval'",
@@ -89,7 +89,7 @@ def main():
             "form-action 'none'",
         ])
         text = lesen(a.seite)
-        for platz, inhalt in (("@CSP@", csp), ("@KOPF@", kopf), ("@SPEICHERT@", speichert), ("@VERSION@", html.escape(a.version)),
+        for platz, inhalt in (("@CSP@", csp), ("@KOPF@", kopf), ("@STAND@", stand), ("@VERSION@", html.escape(a.version)),
                               ("@VORLAUF@", html.escape(vorlauf)), ("@LIZENZEN@", "\n".join(abschnitte)),
                               ("@STIL@", stil), ("@SKRIPT@", skript)):
             if platz not in text:
@@ -100,8 +100,8 @@ def main():
     pathlib.Path(a.ziel).write_bytes(seite_mit('<link rel="icon" href="data:,">',
                                                "Die Seite lädt nichts nach und speichert nichts.", "img-src data:"))
     if a.web:
-        web_ordner(a, seite_mit(WEB_KOPF, "Die Seite lädt nichts nach. Damit sie ohne Netz startet, behält der "
-                                "Browser sie und ihre Symbole; sonst speichert sie nichts.",
+        # (the line is the script's to fill, from the worker's state)
+        web_ordner(a, seite_mit(WEB_KOPF, "",
                                 "img-src data: 'self'", "manifest-src 'self'", "worker-src 'self'"))
 
 

@@ -299,13 +299,6 @@ nochmal.addEventListener('click', () => {
     }));
 });
 
-// Served from its web folder (this page beside its manifest), the app is kept for use without the
-// network by its worker (offline.js), once the page has loaded; opened as a file, or as the single page,
-// the page asks for nothing. Where the worker cannot be had, the program runs all the same.
-if (document.querySelector('link[rel="manifest"]') && /^https?:$/.test(location.protocol) && navigator.serviceWorker) {
-    addEventListener('load', () => navigator.serviceWorker.register('offline.js', { updateViaCache: 'none' }).catch(() => {}));
-}
-
 tasten.focus();
 hinweis();
 // Where WebAssembly is missing (switched off, as in Lockdown Mode) or the module is refused (a Safari

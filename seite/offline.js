@@ -22,13 +22,19 @@ const sauber = async (antwort, name) => new Response(await antwort.blob(), { hea
 self.addEventListener('install', (e) => {
     e.waitUntil((async () => {
         const speicher = await caches.open(SPEICHER);
-        await Promise.all(DATEIEN.map(async ([name, summe]) => {
-            const antwort = await fetch(name, { cache: 'reload', integrity: summe });
-            if (!antwort.ok || antwort.type !== 'basic') {
-                throw new Error(`${name}: ${antwort.status} ${antwort.type}`);
-            }
-            await speicher.put(name, await sauber(antwort, name));
-        }));
+        try {
+            await Promise.all(DATEIEN.map(async ([name, summe]) => {
+                const antwort = await fetch(name, { cache: 'reload', integrity: summe });
+                if (!antwort.ok || antwort.type !== 'basic') {
+                    throw new Error(`${name}: ${antwort.status} ${antwort.type}`);
+                }
+                await speicher.put(name, await sauber(antwort, name));
+            }));
+        } catch (fehler) {
+            // What came before the failure goes too: no half version stays behind.
+            await caches.delete(SPEICHER);
+            throw fehler;
+        }
         await self.skipWaiting();
     })());
 });
@@ -43,6 +49,9 @@ self.addEventListener('activate', (e) => {
         await self.clients.claim();
     })());
 });
+
+// The page asks which version is kept, to say so.
+self.addEventListener('message', (e) => e.data === 'version' && e.ports[0]?.postMessage(VERSION));
 
 // Every navigation within the folder gets its page; everything else of this folder as the cache has it,
 // and what it has not from the network.

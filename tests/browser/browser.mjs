@@ -9,23 +9,38 @@
 //   await oeffnen(NAME, { bildschirm, proxy, ohneSkript }): NAME chromium, firefox or webkit;
 //   bildschirm null, or { width, height } of a touch screen; proxy the port of the counting proxy, or
 //   null; ohneSkript: pages run no script, as a file's preview on an iPad runs none; namen: host names
-//   that Chromium resolves to the loopback, for an origin that is no secure context
+//   that Chromium and Firefox resolve to the loopback, for an origin that is no secure context (WebKit
+//   asks the proxy for them); ohneSpeicher: the browser keeps nothing for pages (Chromium with all
+//   cookies blocked, Firefox with service workers off)
 import { spawn } from 'node:child_process';
-import { existsSync, readdirSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import process from 'node:process';
 
 const FRIST = 20000;
 
-async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm, ohneSkript, namen }) {
+async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm, ohneSkript, namen, ohneSpeicher }) {
     const { default: puppeteer } = await import('puppeteer-core');
     const argumente = produkt === 'chrome'
         ? ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
             '--disable-gpu', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
             ...(namen.length ? [`--host-resolver-rules=${namen.map((n) => `MAP ${n} 127.0.0.1`).join(',')}`] : [])]
         : [];
+    // Chromium's setting as a profile of its own holds it.
+    const profil = ohneSpeicher && produkt === 'chrome' ? mkdtempSync(path.join(os.tmpdir(), 'profil-')) : undefined;
+    if (profil) {
+        mkdirSync(path.join(profil, 'Default'));
+        writeFileSync(path.join(profil, 'Default', 'Preferences'),
+            JSON.stringify({ profile: { default_content_setting_values: { cookies: 2 } } }));
+    }
     const browser = await puppeteer.launch({
-        browser: produkt, executablePath: ausfuehrbar, headless: true, args: argumente,
-        extraPrefsFirefox: ohneSkript ? { 'javascript.enabled': false } : {},
+        browser: produkt, executablePath: ausfuehrbar, headless: true, args: argumente, userDataDir: profil,
+        extraPrefsFirefox: {
+            ...(ohneSkript ? { 'javascript.enabled': false } : {}),
+            ...(namen.length ? { 'network.dns.localDomains': namen.join(',') } : {}),
+            ...(ohneSpeicher ? { 'dom.serviceWorkers.enabled': false } : {}),
+        },
     });
     const page = (await browser.pages())[0] ?? await browser.newPage();
     if (ohneSkript && produkt === 'chrome') {
@@ -82,7 +97,12 @@ async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm, ohneSkript, 
         // Chromium's own protocol, for what only it can say (whether an app can be installed).
         cdp: produkt === 'chrome' ? () => page.createCDPSession() : null,
         protokoll: () => '',
-        beenden: () => browser.close(),
+        beenden: async () => {
+            await browser.close();
+            if (profil) {
+                rmSync(profil, { recursive: true, force: true });
+            }
+        },
     };
 }
 
@@ -160,7 +180,7 @@ async function webkitBrowser({ bildschirm, proxy, ohneSkript }) {
 }
 
 export async function oeffnen(name, wie = {}) {
-    const mit = { bildschirm: null, proxy: null, ohneSkript: false, namen: [], ...wie };
+    const mit = { bildschirm: null, proxy: null, ohneSkript: false, namen: [], ohneSpeicher: false, ...wie };
     if (name === 'webkit') {
         return webkitBrowser(mit);
     }

@@ -10,6 +10,14 @@
 // a fault, a saved stack that leads nowhere, no WebAssembly, or the compilation refused.
 // How it ends (ende): the end line, or the German message where the program cannot start at all.
 //   faelle(TEXTS): TEXTS are the parts of a 3-4-5 run: the three prompts, the notice.
+//   mitBildschirmen(DIALOG345, PROGRAM): { tabelle, texte }: the cases, each with the screen that it
+//   expects (erwartet) and its end line (ende), the native PROGRAM's at a pseudo-terminal where the
+//   case says none; the parts of the 3-4-5 run on a pipe that DIALOG345 holds. A throw where the
+//   native program's screens could not be had, or where it ended a case otherwise than the case says.
+import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 export const ENDE = 'Das Programm ist beendet.';
 
@@ -77,4 +85,34 @@ export function faelle({ frage1, frage2, frage3, hinweis }) {
             schritte: [], vorher: 'verweigert', erwartet: '', ende: /^Dieser Browser kann das Programm nicht starten \(CompileError/,
         },
     };
+}
+
+export function mitBildschirmen(dialog345, programm) {
+    // The parts of a 3-4-5 run on a pipe: the prompts, and the notice after the verdict.
+    const dialog = readFileSync(dialog345, 'utf8');
+    const [fragen, hinweis] = dialog.split('ist rechtwinklig\n');
+    const [frage1, frage2, frage3] = fragen.split('Seite: ').slice(0, 3).map((f) => f + 'Seite: ');
+    const texte = { frage1, frage2, frage3, hinweis };
+    const tabelle = faelle(texte);
+    // Typed before the start: at the terminal the program is stopped while the first step's keys are typed.
+    const amTerminal = Object.fromEntries(Object.entries(tabelle).filter(([, f]) => f.erwartet === undefined)
+        .map(([name, f]) => [name, {
+            argumente: f.argumente ?? [],
+            schritte: f.schritte.map(([warte, tasten, block], i) => [warte, tasten, block ?? '', f.vorher === 'vorDemStart' && i === 0]),
+        }]));
+    const referenz = spawnSync('python3', [path.join(path.dirname(fileURLToPath(import.meta.url)), 'referenz.py'), ...programm],
+        { input: JSON.stringify(amTerminal), maxBuffer: 1 << 26 });
+    if (referenz.status !== 0) {
+        throw new Error(`the native program's screens could not be had: ${referenz.stderr}`);
+    }
+    const screens = JSON.parse(referenz.stdout);
+    for (const [name, fall] of Object.entries(tabelle)) {
+        fall.erwartet ??= screens[name][0];
+        fall.ende ??= ENDE;
+        const status = screens[name]?.[1];
+        if (status !== undefined && status !== (fall.unterbrochen ? -2 : fall.status ?? 0)) {
+            throw new Error(`the native program ended ${name} with status ${status}`);
+        }
+    }
+    return { tabelle, texte };
 }

@@ -1,7 +1,7 @@
 // A web folder served from a path of the loopback, as from a school's server: the folder's own address
 // is its index.html. Every request is noted; what a file holds, and its type, the caller says.
 //   await ordnerServieren(DATEI, ANFRAGEN, { umleiten }): DATEI(NAME) gives { inhalt, art } of the
-//   folder's file NAME, or null for none; each request's method and path go to the list ANFRAGEN;
+//   folder's file NAME, or null for none, or a promise of either; each request's method and path go to the list ANFRAGEN;
 //   umleiten: .../index.html is redirected to the folder's address, as hosts with "clean URLs" do.
 //   Gives { adresse, server }.
 //   ausDemOrdner(FOLDER, NAME): the file as it lies in FOLDER, with its type, or null
@@ -23,7 +23,7 @@ export function ausDemOrdner(ordner, name) {
 }
 
 export async function ordnerServieren(datei, anfragen, { umleiten = false } = {}) {
-    const server = createServer((anfrage, antwort) => {
+    const server = createServer(async (anfrage, antwort) => {
         const pfad = new URL(anfrage.url, 'http://ordner').pathname;
         anfragen.push(`${anfrage.method} ${pfad}`);
         if (umleiten && pfad === `${ORDNER}index.html`) {
@@ -31,7 +31,7 @@ export async function ordnerServieren(datei, anfragen, { umleiten = false } = {}
             return;
         }
         const name = pfad === ORDNER ? 'index.html' : pfad.startsWith(ORDNER) ? pfad.slice(ORDNER.length) : '';
-        const gefunden = name ? datei(name) : null;
+        const gefunden = name ? await datei(name) : null;
         if (gefunden === null) {
             antwort.writeHead(404).end();
         } else {

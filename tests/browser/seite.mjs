@@ -22,7 +22,6 @@
 // notes every page error, console error and violation of the page's policy, and each of those fails
 // the run; a case's own script (vorher) follows it. Every request to another host goes to a proxy on
 // the loopback, which counts it and answers none.
-import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -31,8 +30,9 @@ import path from 'node:path';
 import process from 'node:process';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { oeffnen as browserOeffnen } from './browser.mjs';
-import { ENDE, faelle } from './faelle.mjs';
+import { ENDE, mitBildschirmen } from './faelle.mjs';
 import { artVon, ausDemOrdner, ORDNER, ordnerServieren } from './ordner.mjs';
+import { aktiv, arbeiterDaten, bis, FRIST, pruefung, warten as wartenAuf } from './pruefung.mjs';
 
 const hier = path.dirname(fileURLToPath(import.meta.url));
 const argumente = process.argv.slice(2).filter((a) => !a.startsWith('--'));
@@ -41,37 +41,8 @@ const nichtsBehalten = process.argv.includes('--nichts-behalten');
 const umleiten = process.argv.includes('--umleitung');
 const wieBisher = process.argv.includes('--arbeiter-wie-bisher');
 const [browserName, weg, geraet, seite, dialog345, ...programm] = argumente;
-const FRIST = 20000;
 
-// The parts of a 3-4-5 run on a pipe: the prompts, and the notice after the verdict.
-const dialog = readFileSync(dialog345, 'utf8');
-const [fragen, hinweis] = dialog.split('ist rechtwinklig\n');
-const [frage1, frage2, frage3] = fragen.split('Seite: ').slice(0, 3).map((f) => f + 'Seite: ');
-const tabelle = faelle({ frage1, frage2, frage3, hinweis });
-
-// The native program's screens, for the cases that do not say what they expect. Typed before the start:
-// at the terminal the program is stopped while the first step's keys are typed.
-const amTerminal = Object.fromEntries(Object.entries(tabelle).filter(([, f]) => f.erwartet === undefined)
-    .map(([name, f]) => [name, {
-        argumente: f.argumente ?? [],
-        schritte: f.schritte.map(([warte, tasten, block], i) => [warte, tasten, block ?? '', f.vorher === 'vorDemStart' && i === 0]),
-    }]));
-const referenz = spawnSync('python3', [path.join(hier, 'referenz.py'), ...programm],
-    { input: JSON.stringify(amTerminal), maxBuffer: 1 << 26 });
-if (referenz.status !== 0) {
-    console.log(`the native program's screens could not be had: ${referenz.stderr}`);
-    process.exit(1);
-}
-const screens = JSON.parse(referenz.stdout);
-for (const [name, fall] of Object.entries(tabelle)) {
-    fall.erwartet ??= screens[name][0];
-    fall.ende ??= ENDE;
-    const status = screens[name]?.[1];
-    if (status !== undefined && status !== (fall.unterbrochen ? -2 : fall.status ?? 0)) {
-        console.log(`the native program ended ${name} with status ${status}`);
-        process.exit(1);
-    }
-}
+const { tabelle, texte: { frage1, frage2, frage3, hinweis } } = mitBildschirmen(dialog345, programm);
 if (falsch) {
     tabelle.rechtwinklig345.erwartet = tabelle.rechtwinklig345.erwartet.replace('ist rechtwinklig', 'ist gleichseitig');
 }
@@ -263,13 +234,13 @@ const zustand = () => browser.ausfuehren(() => {
     };
 });
 async function warten(bedingung, was) {
-    const bis = Date.now() + FRIST;
+    const ablauf = Date.now() + FRIST;
     for (;;) {
         const z = await zustand();
         if (bedingung(z)) {
             return z;
         }
-        if (Date.now() > bis) {
+        if (Date.now() > ablauf) {
             throw new Error(`the page never ${was}; its screen: ${JSON.stringify(z.bildschirm.slice(-300))}`);
         }
         await new Promise((weiter) => setTimeout(weiter, 10));
@@ -408,17 +379,7 @@ async function durchlaufen(fall) {
     return warten((z) => z.beendet, 'ended');
 }
 
-let bestanden = 0;
-let fehlgeschlagen = 0;
-function urteil(name, gut, warum) {
-    if (gut) {
-        bestanden++;
-        console.log(`ok      ${name}`);
-    } else {
-        fehlgeschlagen++;
-        console.log(`FAILED ${name}: ${warum}`);
-    }
-}
+const { urteil, pruefen, fehlgeschlagen, ende: abschluss } = pruefung();
 const unterschied = (soll, ist) => {
     let i = 0;
     while (i < soll.length && soll[i] === ist[i]) {
@@ -450,15 +411,6 @@ async function oeffnen(variante = '', ersteFrage = true) {
         await warten((z) => z.bildschirm === frage1, 'showed its first prompt');
     }
 }
-// One check that may throw: a throw fails it.
-async function pruefen(pruefName, schritt) {
-    try {
-        const [gut, warum] = await schritt();
-        urteil(pruefName, gut, warum);
-    } catch (e) {
-        urteil(pruefName, false, `${e.name}: ${e.message || e.stack}`);
-    }
-}
 const fehlerNach = async (warum) => {
     const z = await zustand();
     return z.fehler.length ? z.fehler.join('; ') : warum;
@@ -469,21 +421,23 @@ try {
     if (offline) {
         await pruefen('behaeltDenOrdner', async () => {
             await oeffnen();
-            const bis = Date.now() + FRIST;
+            const anzahl = arbeiterDaten(seite).dateien.length;
             let behalten = [];
-            while (behalten.length < 5 && Date.now() < bis) {
-                await new Promise((weiter) => setTimeout(weiter, 50));
+            await wartenAuf(async () => {
                 behalten = await browser.ausfuehren(async () => {
                     const namen = await caches.keys();
                     return namen.length === 1 ? (await (await caches.open(namen[0])).keys()).map((r) => r.url) : [];
                 });
+                return behalten.length === anzahl;
+            }, 'kept the folder').catch(() => {});
+            if (behalten.length !== anzahl) {
+                return [false, `the worker keeps ${JSON.stringify(behalten)}`];
             }
-            // Kept, and then active: an opening before then still goes to the server.
-            while (Date.now() < bis && !await browser.ausfuehren(async () =>
-                (await navigator.serviceWorker.getRegistration())?.active?.state === 'activated')) {
-                await new Promise((weiter) => setTimeout(weiter, 50));
-            }
-            return [behalten.length === 5, `the worker keeps ${JSON.stringify(behalten)}`];
+            // Kept, and then active: an opening before then still goes to the server. The page says so.
+            await aktiv(browser);
+            const zeile = await bis(browser, () => document.getElementById('stand').dataset.stand === 'gespeichert' &&
+                document.getElementById('stand').textContent, 'said that it is kept');
+            return [zeile.includes(` ${arbeiterDaten(seite).version} `), `the page says ${JSON.stringify(zeile)}`];
         });
         ordnerServer.closeAllConnections();
         await new Promise((fertig) => ordnerServer.close(fertig));
@@ -543,12 +497,7 @@ try {
         await oeffnen();
         // Typed once the program runs: an answer typed ahead is read with the first question, and both
         // are then one piece.
-        for (const bis = Date.now() + FRIST; !await browser.ausfuehren(() => performance.getEntriesByName('programmBereit').length > 0);) {
-            if (Date.now() > bis) {
-                throw new Error('the program never started');
-            }
-            await new Promise((weiter) => setTimeout(weiter, 10));
-        }
+        await bis(browser, () => performance.getEntriesByName('programmBereit').length > 0, 'started the program');
         await durchlaufen(tabelle.rechtwinklig345);
         const [stuecke, live] = await browser.ausfuehren(() => [
             Array.from(document.getElementById('ansage').children, (p) => p.textContent),
@@ -595,11 +544,11 @@ try {
             const r = document.getElementById('tasten').getBoundingClientRect();
             return [document.activeElement?.id ?? '', r.top >= 0 && r.bottom <= innerHeight];
         });
-        let [fokus, imBlick] = await stand();
-        for (const bis = Date.now() + FRIST; !(fokus === 'tasten' && imBlick) && Date.now() < bis;) {
-            await new Promise((weiter) => setTimeout(weiter, 10));
+        let [fokus, imBlick] = [];
+        await wartenAuf(async () => {
             [fokus, imBlick] = await stand();
-        }
+            return fokus === 'tasten' && imBlick;
+        }, 'brought the new prompt into sight').catch(() => {});
         return [fokus === 'tasten' && imBlick, `the focus is on "${fokus}", the new prompt in sight: ${imBlick}`];
     });
     // No violation that axe-core finds, at the first prompt and after the verdict.
@@ -747,12 +696,11 @@ try {
     urteil('keineAnfrage', andere.length === 0 && anzahl,
         `${weg === 'http' ? eigene.length : browser.geladen?.length} requests for ${ladungen} loads; to others: ${andere.join(', ')}`);
 } finally {
-    if (fehlgeschlagen > 0) {
+    if (fehlgeschlagen() > 0) {
         console.log(browser.protokoll());
     }
     await browser.beenden();
     server.close();
     rmSync(tmp, { recursive: true, force: true });
 }
-console.log(`${name}: ${bestanden} passed, ${fehlgeschlagen} failed`);
-process.exit(fehlgeschlagen === 0 ? 0 : 1);
+abschluss(name);

@@ -1,0 +1,78 @@
+// Whether the app is kept on this device for use without the network, as one line of the page's foot
+// says it. Served from its web folder (this page beside its manifest), the page has its worker
+// (offline.js) keep the app once it has loaded, and the line follows the worker's real state; opened
+// as a file, or as the single page, the page asks for nothing, and the line says so. Where the worker
+// cannot be had, the program runs all the same.
+//   The line's states, by name (its data-stand):
+//     datei         opened from a disk: nothing is kept, nothing is needed
+//     laedt         a version is being kept
+//     gespeichert   this version is kept, and opens without the network
+//     neuGeladen    a newer version is kept, and opens next time
+//     http, server, browser   nothing kept, and why: an address with http://, files that the server
+//                   gives wrongly (the worker as no script, a file missing or of another version), a
+//                   browser that keeps nothing here (switched off in its settings or by the school,
+//                   all cookies blocked, a private window of some browsers)
+
+const STAENDE = {
+    datei: () => 'Als Datei geöffnet: Die Seite lädt nichts nach und speichert nichts.',
+    laedt: () => 'Ohne Netz: Die App wird gerade auf diesem Gerät gespeichert …',
+    gespeichert: (version) => `Ohne Netz: Version ${version} ist auf diesem Gerät gespeichert und startet auch ohne Netz.`,
+    neuGeladen: (version) => `Ohne Netz: Die neue Version ${version} ist geladen und startet beim nächsten Öffnen.`,
+    http: () => 'Ohne Netz startet die App hier nicht: Die Adresse beginnt mit http:// statt https://.',
+    server: () => 'Ohne Netz startet die App hier nicht: Der Server liefert ihre Dateien falsch aus.',
+    browser: () => 'Ohne Netz startet die App hier nicht: Dieser Browser speichert hier nichts, etwa weil es in seinen Einstellungen ' +
+        'abgeschaltet ist oder in einem privaten Fenster.',
+};
+
+function speicherstand(zeile) {
+    const zeigen = (stand, version) => {
+        zeile.dataset.stand = stand;
+        zeile.textContent = STAENDE[stand](version);
+    };
+    if (location.protocol === 'file:') {
+        zeigen('datei');
+        return;
+    }
+    if (!window.isSecureContext) {
+        zeigen('http');
+        return;
+    }
+    if (!navigator.serviceWorker) {
+        zeigen('browser');
+        return;
+    }
+    // The worker says which version it keeps.
+    const versionVon = (arbeiter) => new Promise((antwort) => {
+        const kanal = new MessageChannel();
+        kanal.port1.onmessage = (e) => antwort(e.data);
+        arbeiter.postMessage('version', [kanal.port2]);
+    });
+    // A worker that installs keeps its version; once it is active, it holds it whole and the version
+    // before is gone (an install that fails leaves the one before, or none).
+    const verfolgen = async (anmeldung) => {
+        const neu = anmeldung.installing ?? anmeldung.waiting ?? (anmeldung.active?.state === 'activating' ? anmeldung.active : null);
+        if (neu) {
+            zeigen('laedt');
+            neu.addEventListener('statechange', () => verfolgen(anmeldung), { once: true });
+        } else if (anmeldung.active) {
+            const version = await versionVon(anmeldung.active);
+            zeigen(version === zeile.dataset.version ? 'gespeichert' : 'neuGeladen', version);
+        } else {
+            zeigen('server');
+        }
+    };
+    zeigen('laedt');
+    addEventListener('load', () => navigator.serviceWorker.register('offline.js', { updateViaCache: 'none' }).then((anmeldung) => {
+        anmeldung.addEventListener('updatefound', () => verfolgen(anmeldung));
+        return verfolgen(anmeldung);
+    // Refused: the server's doing, unless the browser keeps nothing for this page at all.
+    }, () => caches.keys().then(() => zeigen('server'), () => zeigen('browser'))));
+}
+
+// (The foot stands after the script in the page.)
+addEventListener('DOMContentLoaded', () => {
+    const zeile = document.getElementById('stand');
+    if (document.querySelector('link[rel="manifest"]')) {
+        speicherstand(zeile);
+    }
+});

@@ -1,0 +1,117 @@
+// What every browser test here does the same way: checks by name, each passed or failed with why;
+// waiting for a page's condition; what the web app's worker keeps; the folder's files as its worker
+// names them.
+//   const p = pruefung(): p.urteil(NAME, GOOD, WHY); await p.pruefen(NAME, STEP) runs STEP, which
+//   gives [GOOD, WHY], a throw failing it; p.ende(TITLE) prints the sums and exits, 0 if none failed
+//   await bis(BROWSER, CONDITION, WHAT, VALUES...): CONDITION(VALUES...) run in the page until it gives a
+//   true value, which comes back; after 20 s a throw that the page never did WHAT
+//   await warten(CONDITION): as bis, with a condition of the test's own
+//   await behalten(BROWSER): { cache's name: { file's name: its SHA-256 } } of the page's origin
+//   await aktiv(BROWSER): once the page's worker is active, so that the next opening is its
+//   arbeiterDaten(FOLDER): { version, dateien: [[name, SHA-256]...] } as the folder's worker has them
+//   ganz(KEPT, FOLDER): whether what behalten gave is exactly the folder's version, each file by its sum
+//   await stand(BROWSER): { name, text } of the page's line that says whether the app is kept
+//   zweiteVersion(BUILD.json, FOLDER): the web folder made anew into FOLDER, as another version, with
+//   the command that made the first (but for its version and targets)
+import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import process from 'node:process';
+
+export const FRIST = 20000;
+export const pause = (ms) => new Promise((weiter) => setTimeout(weiter, ms));
+
+export function pruefung() {
+    let bestanden = 0;
+    let fehlgeschlagen = 0;
+    const urteil = (name, gut, warum) => {
+        if (gut) {
+            bestanden++;
+            console.log(`ok      ${name}`);
+        } else {
+            fehlgeschlagen++;
+            console.log(`FAILED ${name}: ${warum}`);
+        }
+    };
+    return {
+        urteil,
+        fehlgeschlagen: () => fehlgeschlagen,
+        async pruefen(name, schritt) {
+            try {
+                const [gut, warum] = await schritt();
+                urteil(name, gut, warum);
+            } catch (e) {
+                urteil(name, false, `${e.name}: ${e.message || e.stack}`);
+            }
+        },
+        ende(titel) {
+            console.log(`${titel}: ${bestanden} passed, ${fehlgeschlagen} failed`);
+            process.exit(fehlgeschlagen === 0 ? 0 : 1);
+        },
+    };
+}
+
+export async function warten(bedingung, was) {
+    const ende = Date.now() + FRIST;
+    for (;;) {
+        const wert = await bedingung();
+        if (wert) {
+            return wert;
+        }
+        if (Date.now() > ende) {
+            throw new Error(`the page never ${was}`);
+        }
+        await pause(20);
+    }
+}
+
+export const bis = (browser, bedingung, was, ...werte) => warten(() => browser.ausfuehren(bedingung, ...werte), was);
+
+export const behalten = (browser) => browser.ausfuehren(async () => {
+    const inhalt = {};
+    for (const name of await caches.keys()) {
+        const speicher = await caches.open(name);
+        inhalt[name] = {};
+        for (const anfrage of await speicher.keys()) {
+            const bytes = await (await speicher.match(anfrage)).arrayBuffer();
+            const summe = btoa(String.fromCharCode(...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))));
+            inhalt[name][anfrage.url.slice(anfrage.url.lastIndexOf('/') + 1)] = `sha256-${summe}`;
+        }
+    }
+    return inhalt;
+});
+
+export const aktiv = (browser) => bis(browser, async () =>
+    (await navigator.serviceWorker.getRegistration())?.active?.state === 'activated', 'had its worker active');
+
+export function arbeiterDaten(ordner) {
+    const arbeiter = readFileSync(path.join(ordner, 'offline.js'), 'utf8');
+    return {
+        version: JSON.parse(arbeiter.match(/^const VERSION = (".*");$/m)[1]),
+        dateien: JSON.parse(arbeiter.match(/^const DATEIEN = (.*); /m)[1]),
+    };
+}
+
+// Whether a cache listing is exactly one version's files, each under its sum.
+export function ganz(inhalt, ordner) {
+    const { version, dateien } = arbeiterDaten(ordner);
+    const namen = Object.keys(inhalt);
+    return namen.length === 1 && namen[0].includes(` ${version} `) &&
+        JSON.stringify(Object.entries(inhalt[namen[0]]).sort()) === JSON.stringify([...dateien].sort());
+}
+
+// The line that says whether the app is kept: its state's name and its text.
+export const stand = (browser) => browser.ausfuehren(() => {
+    const zeile = document.getElementById('stand');
+    return { name: zeile?.dataset.stand ?? '', text: zeile?.textContent ?? '' };
+});
+
+export function zweiteVersion(bauen, ordner) {
+    const [befehl, ...argumente] = JSON.parse(readFileSync(bauen, 'utf8'));
+    const gebaut = spawnSync('python3', [befehl, ...argumente, '--version', '9.9.9-zweite',
+        '--ziel', path.join(path.dirname(ordner), 'zweite.html'), '--web', ordner], { encoding: 'utf8' });
+    if (gebaut.status !== 0) {
+        throw new Error(`the second version could not be made: ${gebaut.stderr}`);
+    }
+    return ordner;
+}
