@@ -14,7 +14,7 @@
 //   zweiteVersion(BUILD.json, FOLDER): the web folder made anew into FOLDER, as another version, with
 //   the command that made the first (but for its version and targets)
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import process from 'node:process';
 
@@ -108,6 +108,7 @@ export const stand = (browser) => browser.ausfuehren(() => {
 
 export function zweiteVersion(bauen, ordner) {
     const [befehl, ...argumente] = JSON.parse(readFileSync(bauen, 'utf8'));
+    mkdirSync(path.dirname(ordner), { recursive: true });
     const gebaut = spawnSync('python3', [befehl, ...argumente, '--version', '9.9.9-zweite',
         '--ziel', path.join(path.dirname(ordner), 'zweite.html'), '--web', ordner], { encoding: 'utf8' });
     if (gebaut.status !== 0) {

@@ -1,0 +1,204 @@
+// The web folder on a server that schools and hosts run (Debian's nginx, Apache httpd, lighttpd or
+// Caddy), started here on the loopback with its config from gastgeber/, compression on, in the ways a
+// host may be set:
+//   einfach          as the server comes
+//   saubereAdressen  .../index.html redirected to .../ ("clean URLs"), and a year's Cache-Control on
+//                    every file
+//   jsAlsText        .js served as text: the worker is refused
+// Each in a fresh browser: opened once, until the line says the app is kept; the server stopped and
+// the app opened again, cases typed, each screen byte for byte the native program's; then the next
+// version uploaded over it, which shows at the second opening after, and is kept whole. With .js as
+// text, the program runs, nothing is kept, and the line says that the server is at fault.
+//   node gastgeber.mjs SERVER PATH BROWSER FOLDER BUILD.json DIALOG345 PROGRAM... [--nur WAY]
+//                      [--arbeiter-wie-bisher]
+//     SERVER nginx, apache2, lighttpd or caddy, PATH its program; BROWSER chromium, firefox or webkit;
+//     FOLDER the web folder, BUILD.json the command that made it (for the next version), PROGRAM the
+//     native program (the screens); --nur: only that way; --arbeiter-wie-bisher: the worker that kept
+//     the redirected answer as it came, so that the run must fail
+import { spawn } from 'node:child_process';
+import { chmodSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { get } from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import process from 'node:process';
+import { fileURLToPath } from 'node:url';
+import { oeffnen } from './browser.mjs';
+import { mitBildschirmen } from './faelle.mjs';
+import { ORDNER } from './ordner.mjs';
+import { aktiv, arbeiterDaten, behalten, bis, ganz, pause, pruefung, stand, warten, zweiteVersion } from './pruefung.mjs';
+
+const hier = path.dirname(fileURLToPath(import.meta.url));
+const schalter = process.argv.slice(2);
+const nur = schalter.includes('--nur') ? schalter[schalter.indexOf('--nur') + 1] : null;
+const wieBisher = schalter.includes('--arbeiter-wie-bisher');
+const [serverName, serverPfad, browserName, ordnerA, bauen, dialog345, ...programm] =
+    schalter.filter((a, i) => !a.startsWith('--') && schalter[i - 1] !== '--nur');
+const { tabelle } = mitBildschirmen(dialog345, programm);
+const FAELLE = ['rechtwinklig345', 'nichtKonstruierbar', 'ruecktaste'];
+
+// Each server's config and how it runs in the foreground, given the config and a folder of its own.
+const SERVER = {
+    nginx: { konfig: 'nginx.conf', argumente: (konfig, lauf) => ['-c', konfig, '-p', lauf, '-e', path.join(lauf, 'fehler.log')] },
+    apache2: { konfig: 'apache2.conf', argumente: (konfig) => ['-f', konfig, '-DFOREGROUND'] },
+    lighttpd: { konfig: 'lighttpd.conf', argumente: (konfig) => ['-D', '-f', konfig] },
+    caddy: { konfig: 'Caddyfile', argumente: (konfig) => ['run', '--config', konfig, '--adapter', 'caddyfile'] },
+};
+// The config's lines for each way (those that begin with the variant's name).
+const WEISEN = { einfach: [], saubereAdressen: ['umleitung', 'langerCache'], jsAlsText: ['jsAlsText'] };
+if (!SERVER[serverName] || (nur && !WEISEN[nur])) {
+    console.log(`no such server or way: ${serverName} ${nur ?? ''}`);
+    process.exit(2);
+}
+
+// Workers that a server runs as another user read the folder too.
+const tmp = mkdtempSync(path.join(os.tmpdir(), 'gastgeber-'));
+chmodSync(tmp, 0o755);
+const ordnerB = zweiteVersion(bauen, path.join(tmp, 'zweite', 'seitenpruefung'));
+const wurzel = path.join(tmp, 'www');
+const hochgeladen = path.join(wurzel, ORDNER);
+// The whole folder, as a teacher uploads it over the one before.
+function hochladen(ordner) {
+    rmSync(hochgeladen, { recursive: true, force: true });
+    cpSync(ordner, hochgeladen, { recursive: true });
+    if (wieBisher) {
+        const arbeiter = path.join(hochgeladen, 'offline.js');
+        writeFileSync(arbeiter, readFileSync(arbeiter, 'utf8').replace(/^const sauber = .*$/m, 'const sauber = async (antwort) => antwort;'));
+    }
+}
+
+const { findFreePort } = (await import('selenium-webdriver/net/portprober.js')).default;
+const port = await findFreePort('127.0.0.1');
+const adresse = `http://127.0.0.1:${port}${ORDNER}`;
+// An answer of the server's as it comes, not decompressed: { status, kopf }.
+const anfrage = (pfad, kopf = {}) => new Promise((antwort, fehler) => {
+    get(`http://127.0.0.1:${port}${pfad}`, { headers: kopf }, (a) => {
+        a.resume();
+        a.on('end', () => antwort({ status: a.statusCode, kopf: a.headers }));
+    }).on('error', fehler);
+});
+
+async function starten(weise) {
+    const lauf = mkdtempSync(path.join(tmp, `${serverName}-`));
+    const an = WEISEN[weise];
+    const konfig = readFileSync(path.join(hier, 'gastgeber', SERVER[serverName].konfig), 'utf8')
+        .replace(/^#(\w+)\s?/gm, (zeile, variante) => (an.includes(variante) ? '' : zeile))
+        .replaceAll('@PORT@', String(port)).replaceAll('@WURZEL@', wurzel).replaceAll('@LAUF@', lauf).replaceAll('@ORDNER@', ORDNER);
+    const datei = path.join(lauf, SERVER[serverName].konfig);
+    writeFileSync(datei, konfig);
+    let ausgabe = '';
+    const prozess = spawn(serverPfad, SERVER[serverName].argumente(datei, lauf), {
+        stdio: ['ignore', 'pipe', 'pipe'], env: { ...process.env, HOME: lauf, XDG_DATA_HOME: lauf, XDG_CONFIG_HOME: lauf },
+    });
+    prozess.stdout.on('data', (d) => { ausgabe += d; });
+    prozess.stderr.on('data', (d) => { ausgabe += d; });
+    try {
+        await warten(() => prozess.exitCode === null && anfrage(ORDNER).then(() => true, () => false), `answered as ${serverName}`);
+    } catch (e) {
+        prozess.kill();
+        let log = '';
+        try {
+            log = readFileSync(path.join(lauf, 'fehler.log'), 'utf8');
+        } catch { /* none written */ }
+        throw new Error(`${e.message}: ${ausgabe}${log}`);
+    }
+    return {
+        beenden: () => new Promise((fertig) => {
+            if (prozess.exitCode !== null) {
+                fertig();
+                return;
+            }
+            prozess.on('exit', () => fertig());
+            prozess.kill('SIGTERM');
+        }),
+    };
+}
+
+const { urteil, pruefen, ende } = pruefung();
+const titel = (browser) => browser.ausfuehren(() => document.title);
+const standIst = (browser, name) => bis(browser, (n) => document.getElementById('stand').dataset.stand === n, `said "${name}"`, name);
+const bildschirm = (browser) => browser.ausfuehren(() => ({
+    text: document.getElementById('bildschirm').textContent,
+    beendet: !document.getElementById('ende').hidden,
+    ende: document.getElementById('endeText').textContent,
+}));
+// A case typed key by key, each step once the screen ends with what it waits for.
+async function durchlaufen(browser, fall) {
+    for (const [warte, tasten] of fall.schritte) {
+        await warten(async () => (await bildschirm(browser)).text.endsWith(warte), `showed ${JSON.stringify(warte.slice(-40))}`);
+        for (const zeichen of tasten) {
+            await browser.tippen(zeichen);
+        }
+    }
+    const z = await warten(async () => {
+        const jetzt = await bildschirm(browser);
+        return jetzt.beendet && jetzt;
+    }, 'ended');
+    return [z.text === fall.erwartet && z.ende === fall.ende, `shown ${JSON.stringify(z.text)}, ended "${z.ende}"`];
+}
+
+try {
+    for (const weise of nur ? [nur] : Object.keys(WEISEN)) {
+        hochladen(ordnerA);
+        let server = await starten(weise);
+        // What the server does, as set: compressed, redirected, cached, .js as text.
+        await pruefen(`${weise}_wieEingestellt`, async () => {
+            const seite = await anfrage(ORDNER, { 'Accept-Encoding': 'gzip' });
+            const umgeleitet = await anfrage(`${ORDNER}index.html`);
+            const arbeiter = await anfrage(`${ORDNER}offline.js`);
+            const an = WEISEN[weise];
+            const gut = /gzip/.test(seite.kopf['content-encoding'] ?? '') && seite.status === 200 &&
+                (umgeleitet.status === 301 && umgeleitet.kopf.location?.endsWith(ORDNER)) === an.includes('umleitung') &&
+                /max-age=31536000/.test(seite.kopf['cache-control'] ?? '') === an.includes('langerCache') &&
+                /^text\/plain/.test(arbeiter.kopf['content-type']) === an.includes('jsAlsText');
+            return [gut, `the folder: ${seite.status} ${JSON.stringify(seite.kopf)}; index.html: ${umgeleitet.status} ` +
+                `${umgeleitet.kopf.location ?? ''}; offline.js: ${arbeiter.kopf['content-type']}`];
+        });
+        const browser = await oeffnen(browserName, {});
+        try {
+            await browser.laden(adresse);
+            if (weise === 'jsAlsText') {
+                await pruefen(`${weise}_nichtsBehalten`, async () => {
+                    await bis(browser, () => performance.getEntriesByName('programmBereit').length > 0, 'started the program');
+                    await standIst(browser, 'server');
+                    const kept = await browser.ausfuehren(async () => (await caches.keys()).length);
+                    return [kept === 0, `${kept} caches`];
+                });
+                continue;
+            }
+            await pruefen(`${weise}_behalten`, async () => {
+                await standIst(browser, 'gespeichert');
+                await aktiv(browser);
+                const kept = await behalten(browser);
+                return [ganz(kept, ordnerA), `kept ${JSON.stringify(kept)}`];
+            });
+            await server.beenden();
+            for (const name of FAELLE) {
+                await pruefen(`${weise}_ohneNetz_${name}`, async () => {
+                    await browser.laden(adresse);
+                    return durchlaufen(browser, tabelle[name]);
+                });
+            }
+            // The next version uploaded: the first opening after still the one kept, the second the new.
+            hochladen(ordnerB);
+            server = await starten(weise);
+            await pruefen(`${weise}_neueVersionBeimZweitenOeffnen`, async () => {
+                await browser.laden(adresse);
+                const erstes = await titel(browser);
+                await standIst(browser, 'neuGeladen');
+                await browser.laden(adresse);
+                const zweites = await titel(browser);
+                await standIst(browser, 'gespeichert');
+                const kept = await behalten(browser);
+                return [erstes === `seitenpruefung ${arbeiterDaten(ordnerA).version}` && zweites === `seitenpruefung ${arbeiterDaten(ordnerB).version}` &&
+                    ganz(kept, ordnerB), `the first opening after the upload: "${erstes}", the second: "${zweites}"; kept ${JSON.stringify(kept)}`];
+            });
+            urteil(`${weise}_keinFehler`, browser.fehler.length === 0, browser.fehler.join('; '));
+        } finally {
+            await browser.beenden();
+            await server.beenden();
+        }
+    }
+} finally {
+    rmSync(tmp, { recursive: true, force: true });
+}
+ende(`${serverName}, ${browserName}`);
