@@ -32,8 +32,6 @@ WEB_KOPF = """<link rel="icon" href="symbol-192.png">
 <meta name="apple-mobile-web-app-title" content="Seitenprüfung">
 <meta name="apple-mobile-web-app-status-bar-style" content="black">
 <meta name="theme-color" content="#111111">"""
-# The files that the worker keeps, in this order; the folder's notes are for whoever uploads it.
-BEHALTEN = ["index.html", "manifest.webmanifest", "symbol-192.png", "symbol-512.png", "apple-touch-icon.png"]
 
 
 def lesen(pfad):
@@ -112,11 +110,11 @@ def web_ordner(a, seite):
     (a.web / "index.html").write_bytes(seite)
     for datei in a.web_dateien:
         shutil.copyfile(datei, a.web / datei.name)
-    fehlt = [name for name in BEHALTEN if not (a.web / name).is_file()]
-    if fehlt:
-        sys.exit(f"the web folder lacks {', '.join(fehlt)}")
+    # The worker keeps every file of the folder, in this order, but the notes (.txt), which are for whoever
+    # uploads it.
+    behalten = ["index.html"] + [datei.name for datei in a.web_dateien if datei.suffix != ".txt"]
     dateien = [[name, "sha256-" + base64.b64encode(hashlib.sha256((a.web / name).read_bytes()).digest()).decode()]
-               for name in BEHALTEN]
+               for name in behalten]
     liste = json.dumps(dateien)
     arbeiter = lesen(a.arbeiter)
     for platz, inhalt in (("'@VERSION@'", json.dumps(a.version)), ("@DATEIEN@", liste),

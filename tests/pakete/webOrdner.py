@@ -38,12 +38,24 @@ def policy(text):
 
 def main():
     ordner, seite = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    namen = sorted(p.name for p in ordner.iterdir())
-    erwartet = sorted(["LIESMICH.txt", "apple-touch-icon.png", "index.html", "manifest.webmanifest", "offline.js",
-                       "symbol-192.png", "symbol-512.png"])
-    pruefe(namen == erwartet, f"the folder holds {namen}, not {erwartet}")
-
+    # The files: the page, what it and its manifest name, the worker and the notes, and no other; the
+    # worker keeps each but itself and the notes, under its sum.
+    arbeiter = (ordner / "offline.js").read_text(encoding="utf-8")
+    treffer = re.search(r"^const DATEIEN = (.*); ", arbeiter, re.M)
+    behalten = dict(json.loads(treffer.group(1))) if treffer else {}
+    index = (ordner / "index.html").read_text(encoding="utf-8")
     manifest = json.loads((ordner / "manifest.webmanifest").read_text(encoding="utf-8"))
+    genannt = {"index.html"} | {s["src"] for s in manifest.get("icons", [])} | {
+        adresse for adresse in re.findall(r'(?:href|src)="([^"]*)"', index) if not adresse.startswith("data:")}
+    namen = sorted(p.name for p in ordner.iterdir())
+    erwartet = sorted(genannt | {"offline.js", "LIESMICH.txt"})
+    pruefe(namen == erwartet, f"the folder holds {namen}, not {erwartet}")
+    for name in sorted(genannt):
+        datei = ordner / name
+        summe = "sha256-" + base64.b64encode(hashlib.sha256(datei.read_bytes()).digest()).decode() if datei.is_file() else None
+        pruefe(behalten.get(name) == summe, f"the worker keeps {name} under {behalten.get(name)}, not {summe}")
+    pruefe(sorted(behalten) == sorted(genannt), f"the worker keeps {sorted(behalten)}, not {sorted(genannt)}")
+
     for feld, wert in (("lang", "de"), ("start_url", "./"), ("scope", "./"), ("display", "standalone")):
         pruefe(manifest.get(feld) == wert, f"the manifest's {feld} is {manifest.get(feld)!r}, not {wert!r}")
     for feld in ("name", "short_name", "theme_color", "background_color"):
@@ -58,7 +70,6 @@ def main():
         pruefe(datei.is_file() and png_groesse(datei) == groesse, f"{symbol['src']} is no PNG of {symbol['sizes']}")
     pruefe(png_groesse(ordner / "apple-touch-icon.png") == (180, 180), "apple-touch-icon.png is no PNG of 180 px")
 
-    index = (ordner / "index.html").read_text(encoding="utf-8")
     einzeln = seite.read_text(encoding="utf-8")
     for tag in ('<link rel="manifest" href="manifest.webmanifest">', '<link rel="apple-touch-icon" href="apple-touch-icon.png">',
                 '<meta name="apple-mobile-web-app-capable" content="yes">', '<meta name="apple-mobile-web-app-title"'):
@@ -71,13 +82,6 @@ def main():
     pruefe(dazu == {"img-src": "data: 'self'", "manifest-src": "'self'", "worker-src": "'self'"},
            f"the folder's policy differs from the single page's in {dazu}")
     pruefe(web.get("script-src") == datei.get("script-src"), "index.html holds another script than the single page")
-
-    arbeiter = (ordner / "offline.js").read_text(encoding="utf-8")
-    treffer = re.search(r"^const DATEIEN = (.*); ", arbeiter, re.M)
-    behalten = dict(json.loads(treffer.group(1))) if treffer else {}
-    for name in ("index.html", "manifest.webmanifest", "symbol-192.png", "symbol-512.png", "apple-touch-icon.png"):
-        summe = "sha256-" + base64.b64encode(hashlib.sha256((ordner / name).read_bytes()).digest()).decode()
-        pruefe(behalten.get(name) == summe, f"the worker keeps {name} under {behalten.get(name)}, not {summe}")
 
     for warum in fehler:
         print(warum)
