@@ -160,6 +160,20 @@ try {
             const [gut, warum] = await nichtsBehalten(raum, 'http');
             return [gut && !sicher && !arbeiter, `${warum}; a secure context: ${sicher}; a worker to be had: ${arbeiter}`];
         });
+        // Started one folder too deep, as the notes warn: Python's English page of a file not found.
+        if (python) {
+            await pruefen('imKlassenraumZuTiefGestartet', async () => {
+                const tiefPort = await findFreePort('127.0.0.1');
+                const tief = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(tiefPort)], { cwd: ordnerA, stdio: 'ignore' });
+                try {
+                    await warten(() => raum.laden(`http://${lehrer}:${tiefPort}/seitenpruefung/`).then(() => true, () => false), 'opened');
+                    const text = await raum.ausfuehren(() => document.body.innerText);
+                    return [text.includes('Error response') && text.includes('Error code: 404'), `it shows ${JSON.stringify(text.slice(0, 120))}`];
+                } finally {
+                    tief.kill();
+                }
+            });
+        }
     } finally {
         python?.kill();
         await raum.beenden();
