@@ -14,6 +14,7 @@
 //                 is made with it
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
+import { get } from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import process from 'node:process';
@@ -43,6 +44,10 @@ const { adresse, server: http } = await ordnerServieren(async (name) => {
 }, anfragen);
 const titel = (browser) => browser.ausfuehren(() => document.title);
 const standIst = (browser, name) => bis(browser, (n) => document.getElementById('stand').dataset.stand === n, `said "${name}"`, name);
+// Once a server on the loopback answers at all (Python's takes a moment to start).
+const antwortet = (port) => warten(() => new Promise((ja) => {
+    get(`http://127.0.0.1:${port}/`, (a) => ja(a.resume() && true)).on('error', () => ja(false));
+}), `answered on port ${port}`);
 const laeuft = (browser) => bis(browser, () => performance.getEntriesByName('programmBereit').length > 0, 'started the program');
 // Nothing kept (no cache, or none to be had), the program running, and the line saying why.
 async function nichtsBehalten(browser, grund) {
@@ -155,7 +160,8 @@ try {
     const raum = await oeffnen(browserName, { namen: [lehrer], proxy: browserName === 'webkit' ? port : null });
     try {
         await pruefen('imKlassenraumOhneInternet', async () => {
-            await warten(() => raum.laden(raumAdresse).then(() => true, () => false), `opened ${raumAdresse}`);
+            await antwortet(port);
+            await raum.laden(raumAdresse);
             const [sicher, arbeiter] = await raum.ausfuehren(() => [window.isSecureContext, 'serviceWorker' in navigator]);
             const [gut, warum] = await nichtsBehalten(raum, 'http');
             return [gut && !sicher && !arbeiter, `${warum}; a secure context: ${sicher}; a worker to be had: ${arbeiter}`];
@@ -166,7 +172,8 @@ try {
                 const tiefPort = await findFreePort('127.0.0.1');
                 const tief = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(tiefPort)], { cwd: ordnerA, stdio: 'ignore' });
                 try {
-                    await warten(() => raum.laden(`http://${lehrer}:${tiefPort}/seitenpruefung/`).then(() => true, () => false), 'opened');
+                    await antwortet(tiefPort);
+                    await raum.laden(`http://${lehrer}:${tiefPort}/seitenpruefung/`);
                     const text = await raum.ausfuehren(() => document.body.innerText);
                     return [text.includes('Error response') && text.includes('Error code: 404'), `it shows ${JSON.stringify(text.slice(0, 120))}`];
                 } finally {
