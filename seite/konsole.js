@@ -186,35 +186,17 @@ function unterbrechen() {
 const STEUERELEMENTE = 'a, button, input, select, summary, textarea, [contenteditable]';
 const fremd = (e) => e.target !== tasten && e.target instanceof Element && e.target.closest(STEUERELEMENTE) !== null;
 
+// What a key or an on-screen keyboard does, as tasten.js reads it.
+const TUN = { tippen, loeschen, eingabeEnde, unterbrechen };
 document.addEventListener('keydown', (e) => {
-    if (!nimmtTasten() || e.isComposing || fremd(e)) {
-        return;
-    }
-    const strg = e.ctrlKey && !e.altKey && !e.metaKey;
-    if (strg && (e.key === 'c' || e.key === 'C')) {
-        // With text selected, Ctrl+C copies it, as in a terminal window.
-        if (String(window.getSelection())) {
-            return;
-        }
+    const was = nimmtTasten() && !fremd(e) ? tasteDeuten(e, String(window.getSelection()) !== '') : null;
+    if (was) {
         e.preventDefault();
-        unterbrechen();
-    } else if (strg && (e.key === 'd' || e.key === 'D')) {
-        e.preventDefault();
-        eingabeEnde();
-    } else if (e.key === 'Enter') {
-        e.preventDefault();
-        tippen('\n');
-    } else if (e.key === 'Backspace') {
-        e.preventDefault();
-        loeschen();
-    } else if (Array.from(e.key).length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey) {
-        // A character key: the console's, wherever the focus or a selection is. What gives no such key
-        // (an on-screen keyboard, an input method, AltGr) comes through the text area.
-        e.preventDefault();
+        // A key that is the console's is so wherever the focus or a selection is; the field takes it.
         if (document.activeElement !== tasten) {
             tasten.focus();
         }
-        tippen(e.key);
+        TUN[was.tun](was.text);
     }
 });
 // A paste, wherever it is made, as its text says it: a line break of Windows (CR LF) is one Return.
@@ -240,15 +222,10 @@ tasten.addEventListener('input', (e) => e.isComposing || angekommen());
 tasten.addEventListener('compositionend', angekommen);
 // On-screen keyboards may give no key for Backspace and Enter, only what they would do to the text.
 tasten.addEventListener('beforeinput', (e) => {
-    if (!nimmtTasten()) {
-        return;
-    }
-    if (e.inputType === 'deleteContentBackward') {
+    const was = nimmtTasten() ? eingabeDeuten(e.inputType) : null;
+    if (was) {
         e.preventDefault();
-        loeschen();
-    } else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') {
-        e.preventDefault();
-        tippen('\n');
+        TUN[was.tun](was.text);
     }
 });
 // A tap or click into the console or onto the page's foot gives the console the keyboard, unless it is
