@@ -1,12 +1,16 @@
-// The page's keys without a browser: what tasten.js makes of each key and each on-screen keyboard's
-// edit, case by case, run as the page runs it (one script), here in a context of its own.
-//   node tasten.mjs TASTEN.js
+// The page's parts that run without a browser, each in a context of its own as the page runs it (one
+// script): what tasten.js makes of each key and each on-screen keyboard's edit, case by case; and the
+// texts of the line that says whether the app is kept (speicherstand.js), each as the teachers' page
+// quotes it (what follows its first colon, a version as "…").
+//   node teile.mjs TASTEN.js SPEICHERSTAND.js TEACHERS.md
 import { readFileSync } from 'node:fs';
 import process from 'node:process';
 import vm from 'node:vm';
 import { pruefung } from './pruefung.mjs';
 
-const { tasteDeuten, eingabeDeuten } = vm.runInNewContext(`${readFileSync(process.argv[2], 'utf8')}\n({ tasteDeuten, eingabeDeuten })`);
+const [tastenJs, speicherstandJs, lehrkraefte] = process.argv.slice(2);
+const { tasteDeuten, eingabeDeuten } = vm.runInNewContext(`${readFileSync(tastenJs, 'utf8')}\n({ tasteDeuten, eingabeDeuten })`);
+const STAENDE = vm.runInNewContext(`${readFileSync(speicherstandJs, 'utf8')}\nSTAENDE`, { addEventListener: () => {} });
 const taste = (key, mehr = {}) => ({ key, ctrlKey: false, altKey: false, metaKey: false, isComposing: false, ...mehr });
 const STRG = { ctrlKey: true };
 // [name, key event, text selected, what the console does (null: the browser's default)]
@@ -49,4 +53,9 @@ for (const [name, art, soll] of EINGABEN) {
     const ist = eingabeDeuten(art);
     urteil(name, gleich(ist, soll), `gives ${JSON.stringify(ist)}, not ${JSON.stringify(soll)}`);
 }
-ende('the console\'s keys');
+const seite = readFileSync(lehrkraefte, 'utf8').replace(/\s+/g, ' ');
+for (const [name, text] of Object.entries(STAENDE)) {
+    const zitat = text('…').slice(text('…').indexOf(': ') + 2);
+    urteil(`stand_${name}`, seite.includes(zitat), `${lehrkraefte} does not quote "${zitat}"`);
+}
+ende('the page\'s parts');
