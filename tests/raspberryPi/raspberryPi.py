@@ -32,13 +32,21 @@ import time
 # architecture. QEMU's boards lack parts that the device trees name, and the kernel would wait for them:
 # the power management block behind the watchdog (boot stops in bcm2835_power_probe), and on the Pi 3
 # the Bluetooth chip on the first UART, which then never hands the console what is typed.
+# The Pi Zero's only timer for the kernel's events (BCM2835's system timer) fires when its counter
+# equals the value set, which the kernel sets as the counter read plus a delay, as little as 15 us. On
+# QEMU's clock, the host's, a thread held up on a busy machine between that read and the write finds the
+# counter past the value, and the guest sleeps until the counter wraps, 71 minutes later (seen: a
+# dialogTest that stopped in a random case, QEMU idle, about one boot in 15 beside a full load). So the
+# Pi Zero runs on a clock of instructions (icount: one nanosecond each), on which the time between that
+# read and that write is the few instructions between them, and its idle time is skipped (sleep=off). The other boards' timers fire once their
+# counters have passed the value.
 BOARDS = {
     "zero": dict(name="Pi Zero", qemu="qemu-system-arm", maschine="raspi0", flavour="rpi",
-                 dtb="bcm2835-rpi-zero.dtb", busybox="armel", weg=[]),
+                 dtb="bcm2835-rpi-zero.dtb", busybox="armel", weg=[], uhr=["-icount", "shift=0,sleep=off"]),
     "2": dict(name="Pi 2", qemu="qemu-system-arm", maschine="raspi2b", flavour="armmp",
-              dtb="bcm2836-rpi-2-b.dtb", busybox="armel", weg=[]),
+              dtb="bcm2836-rpi-2-b.dtb", busybox="armel", weg=[], uhr=[]),
     "3": dict(name="Pi 3", qemu="qemu-system-aarch64", maschine="raspi3b", flavour="arm64",
-              dtb="bcm2837-rpi-3-b.dtb", busybox="arm64", weg=["/soc/serial@7e201000/bluetooth"]),
+              dtb="bcm2837-rpi-3-b.dtb", busybox="arm64", weg=["/soc/serial@7e201000/bluetooth"], uhr=[]),
 }
 WATCHDOG = "/soc/watchdog@7e100000"
 # What the test programs link to, besides the dynamic loader.
@@ -168,7 +176,7 @@ def main():
         zeile = "console=ttyAMA0 quiet" + (" teile=tippen" if nurTippen else "") + "".join(f" faelle={f}" for f in faelle)
         befehl = [board["qemu"], "-M", board["maschine"], "-kernel", str(flavour / "vmlinuz"), "-dtb", str(dtb),
                   "-initrd", str(tmp / "initrd"), "-append", zeile, "-display", "none", "-monitor", "none",
-                  "-serial", "stdio", "-no-reboot"]
+                  "-serial", "stdio", "-no-reboot", *board["uhr"]]
         beginn = time.monotonic()
         konsole = Konsole(befehl)
         ab = konsole.warte(b"@@ uname ")

@@ -5,7 +5,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
-// forkpty: <util.h> on macOS, NetBSD and OpenBSD, <libutil.h> on FreeBSD and DragonFly, <pty.h> on Linux.
+#include <sys/ioctl.h>
+// openpty: <util.h> on macOS, NetBSD and OpenBSD, <libutil.h> on FreeBSD and DragonFly, <pty.h> on Linux.
 #if defined(__APPLE__) || defined(__NetBSD__) || defined(__OpenBSD__)
 #include <util.h>
 #elif defined(__FreeBSD__) || defined(__DragonFly__)
@@ -22,6 +23,7 @@
 #include <charconv>
 #include <chrono>
 #include <csignal>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,9 +67,28 @@ class Terminal {
 public:
     // `ohneWarten`: the terminal in non-blocking mode, as a parent may leave it. The mode belongs to the
     // open terminal, which is standard input and output alike.
-    explicit Terminal(bool ohneWarten = false) : pid(forkpty(&master, nullptr, nullptr, nullptr))
+    //
+    // The test keeps the terminal's own side open too: once the last process that has it open closes it,
+    // Linux hangs the terminal up, and a read of what the program wrote last, or of the echo of the
+    // last key, may then fail (EIO) before it has come through, on a busy machine.
+    explicit Terminal(bool ohneWarten = false)
     {
+        if (openpty(&master, &gegenstelle, nullptr, nullptr, nullptr) != 0) {
+            throw std::runtime_error("no pseudo-terminal");
+        }
+        pid = fork();
+        if (pid < 0) {
+            throw std::runtime_error("fork failed");
+        }
         if (pid == 0) {
+            // A session of its own, with the terminal as its controlling terminal, so that Ctrl+C reaches it.
+            setsid();
+            ioctl(gegenstelle, TIOCSCTTY, 0);
+            for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+                dup2(gegenstelle, fd);
+            }
+            close(gegenstelle);
+            close(master);
             if (ohneWarten) {
                 fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
             }
@@ -86,6 +107,7 @@ public:
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
         }
+        close(gegenstelle);
         close(master);
     }
 
@@ -142,6 +164,7 @@ public:
 
 private:
     int master = -1;
+    int gegenstelle = -1;
     pid_t pid = -1;
     int status = -1;
 };
