@@ -4,8 +4,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/wait.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 // openpty: <util.h> on macOS, NetBSD and OpenBSD, <libutil.h> on FreeBSD and DragonFly, <pty.h> on Linux.
 #if defined(__APPLE__) || defined(__NetBSD__) || defined(__OpenBSD__)
 #include <util.h>
