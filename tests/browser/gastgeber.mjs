@@ -25,7 +25,9 @@ import { fileURLToPath } from 'node:url';
 import { oeffnen } from './browser.mjs';
 import { mitBildschirmen } from './faelle.mjs';
 import { ORDNER } from './ordner.mjs';
-import { aktiv, arbeiterDaten, behalten, bis, ganz, pause, pruefung, stand, warten, zweiteVersion } from './pruefung.mjs';
+import {
+    aktiv, arbeiterDaten, behalten, freierPort, ganz, laeuft, pruefung, standIst, titel, warten, zweiteVersion,
+} from './pruefung.mjs';
 
 const hier = path.dirname(fileURLToPath(import.meta.url));
 const schalter = process.argv.slice(2);
@@ -66,8 +68,7 @@ function hochladen(ordner) {
     }
 }
 
-const { findFreePort } = (await import('selenium-webdriver/net/portprober.js')).default;
-const port = await findFreePort('127.0.0.1');
+const port = await freierPort();
 const adresse = `http://127.0.0.1:${port}${ORDNER}`;
 // An answer of the server's as it comes, not decompressed: { status, kopf }.
 const anfrage = (pfad, kopf = {}) => new Promise((antwort, fehler) => {
@@ -114,8 +115,6 @@ async function starten(weise) {
 }
 
 const { urteil, pruefen, ende } = pruefung();
-const titel = (browser) => browser.ausfuehren(() => document.title);
-const standIst = (browser, name) => bis(browser, (n) => document.getElementById('stand').dataset.stand === n, `said "${name}"`, name);
 const bildschirm = (browser) => browser.ausfuehren(() => ({
     text: document.getElementById('bildschirm').textContent,
     beendet: !document.getElementById('ende').hidden,
@@ -158,7 +157,7 @@ try {
             await browser.laden(adresse);
             if (weise === 'jsAlsText') {
                 await pruefen(`${weise}_nichtsBehalten`, async () => {
-                    await bis(browser, () => performance.getEntriesByName('programmBereit').length > 0, 'started the program');
+                    await laeuft(browser);
                     await standIst(browser, 'server');
                     const kept = await browser.ausfuehren(async () => (await caches.keys()).length);
                     return [kept === 0, `${kept} caches`];

@@ -10,7 +10,11 @@
 //   await aktiv(BROWSER): once the page's worker is active, so that the next opening is its
 //   arbeiterDaten(FOLDER): { version, dateien: [[name, SHA-256]...] } as the folder's worker has them
 //   ganz(KEPT, FOLDER): whether what behalten gave is exactly the folder's version, each file by its sum
-//   await stand(BROWSER): { name, text } of the page's line that says whether the app is kept
+//   await stand(BROWSER): { name, text } of the page's line that says whether the app is kept;
+//   await standIst(BROWSER, NAME): the same, once the line is in the state NAME
+//   await laeuft(BROWSER): once the program has taken over the page's console
+//   await titel(BROWSER): the page's title, which names its version
+//   await freierPort(): a port of the loopback that is free now
 //   zweiteVersion(BUILD.json, FOLDER): the web folder made anew into FOLDER, as another version, with
 //   the command that made the first (but for its version and targets)
 import { spawnSync } from 'node:child_process';
@@ -115,4 +119,18 @@ export function zweiteVersion(bauen, ordner) {
         throw new Error(`the second version could not be made: ${gebaut.stderr}`);
     }
     return ordner;
+}
+
+export async function standIst(browser, name) {
+    await bis(browser, (n) => document.getElementById('stand').dataset.stand === n, `said "${name}"`, name);
+    return stand(browser);
+}
+
+export const laeuft = (browser) => bis(browser, () => performance.getEntriesByName('programmBereit').length > 0, 'started the program');
+
+export const titel = (browser) => browser.ausfuehren(() => document.title);
+
+export async function freierPort() {
+    const { findFreePort } = (await import('selenium-webdriver/net/portprober.js')).default;
+    return findFreePort('127.0.0.1');
 }

@@ -32,7 +32,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { oeffnen as browserOeffnen } from './browser.mjs';
 import { ENDE, mitBildschirmen } from './faelle.mjs';
 import { artVon, ausDemOrdner, ORDNER, ordnerServieren } from './ordner.mjs';
-import { aktiv, arbeiterDaten, bis, FRIST, pruefung, warten as wartenAuf } from './pruefung.mjs';
+import { aktiv, arbeiterDaten, FRIST, laeuft, pruefung, standIst, warten as wartenAuf } from './pruefung.mjs';
 
 const hier = path.dirname(fileURLToPath(import.meta.url));
 const argumente = process.argv.slice(2).filter((a) => !a.startsWith('--'));
@@ -435,9 +435,8 @@ try {
             }
             // Kept, and then active: an opening before then still goes to the server. The page says so.
             await aktiv(browser);
-            const zeile = await bis(browser, () => document.getElementById('stand').dataset.stand === 'gespeichert' &&
-                document.getElementById('stand').textContent, 'said that it is kept');
-            return [zeile.includes(` ${arbeiterDaten(seite).version} `), `the page says ${JSON.stringify(zeile)}`];
+            const zeile = await standIst(browser, 'gespeichert');
+            return [zeile.text.includes(` ${arbeiterDaten(seite).version} `), `the page says ${JSON.stringify(zeile.text)}`];
         });
         ordnerServer.closeAllConnections();
         await new Promise((fertig) => ordnerServer.close(fertig));
@@ -497,7 +496,7 @@ try {
         await oeffnen();
         // Typed once the program runs: an answer typed ahead is read with the first question, and both
         // are then one piece.
-        await bis(browser, () => performance.getEntriesByName('programmBereit').length > 0, 'started the program');
+        await laeuft(browser);
         await durchlaufen(tabelle.rechtwinklig345);
         const [stuecke, live] = await browser.ausfuehren(() => [
             Array.from(document.getElementById('ansage').children, (p) => p.textContent),

@@ -21,7 +21,9 @@ import process from 'node:process';
 import { pathToFileURL } from 'node:url';
 import { oeffnen } from './browser.mjs';
 import { artVon, ausDemOrdner, ORDNER, ordnerServieren } from './ordner.mjs';
-import { aktiv, arbeiterDaten, behalten, bis, ganz, pause, pruefung, stand, warten, zweiteVersion } from './pruefung.mjs';
+import {
+    aktiv, arbeiterDaten, behalten, bis, freierPort, ganz, laeuft, pause, pruefung, stand, standIst, titel, warten, zweiteVersion,
+} from './pruefung.mjs';
 
 const [browserName, ordnerA, bauen] = process.argv.slice(2);
 const { urteil, pruefen, ende } = pruefung();
@@ -42,13 +44,10 @@ const { adresse, server: http } = await ordnerServieren(async (name) => {
     }
     return datei && name === 'offline.js' ? { ...datei, art: server.arbeiterArt } : datei;
 }, anfragen);
-const titel = (browser) => browser.ausfuehren(() => document.title);
-const standIst = (browser, name) => bis(browser, (n) => document.getElementById('stand').dataset.stand === n, `said "${name}"`, name);
 // Once a server on the loopback answers at all (Python's takes a moment to start).
 const antwortet = (port) => warten(() => new Promise((ja) => {
     get(`http://127.0.0.1:${port}/`, (a) => ja(a.resume() && true)).on('error', () => ja(false));
 }), `answered on port ${port}`);
-const laeuft = (browser) => bis(browser, () => performance.getEntriesByName('programmBereit').length > 0, 'started the program');
 // Nothing kept (no cache, or none to be had), the program running, and the line saying why.
 async function nichtsBehalten(browser, grund) {
     await laeuft(browser);
@@ -83,7 +82,7 @@ try {
             server.langsam = arbeiterDaten(ordnerA).dateien.at(-1)[0];
             await browser.laden(adresse);
             await standIst(browser, 'laedt');
-            const zeile = await standIst(browser, 'gespeichert') && await stand(browser);
+            const zeile = await standIst(browser, 'gespeichert');
             server.langsam = null;
             const kept = await warten(async () => ganz(await behalten(browser), ordnerA), 'kept the first version whole');
             return [kept && zeile.text.includes(` ${versionA} `), `the line says ${JSON.stringify(zeile)}`];
@@ -95,13 +94,11 @@ try {
             server.ordner = ordnerB;
             await browser.laden(adresse);
             const erstes = await titel(browser);
-            await standIst(browser, 'neuGeladen');
-            const danach = await stand(browser);
+            const danach = await standIst(browser, 'neuGeladen');
             const b = await behalten(browser);
             await browser.laden(adresse);
             const zweites = await titel(browser);
-            await standIst(browser, 'gespeichert');
-            const zuletzt = await stand(browser);
+            const zuletzt = await standIst(browser, 'gespeichert');
             return [erstes === `seitenpruefung ${versionA}` && danach.text.includes(` ${versionB} `) && ganz(b, ordnerB) &&
                 zweites === `seitenpruefung ${versionB}` && zuletzt.text.includes(` ${versionB} `),
             `first opening after the upload: "${erstes}", saying ${JSON.stringify(danach.text)}; the second: "${zweites}", ` +
@@ -152,8 +149,7 @@ try {
     const wurzel = path.join(tmp, 'raum');
     mkdirSync(wurzel);
     symlinkSync(path.resolve(ordnerA), path.join(wurzel, 'seitenpruefung'));
-    const { findFreePort } = (await import('selenium-webdriver/net/portprober.js')).default;
-    const port = browserName === 'webkit' ? http.address().port : await findFreePort('127.0.0.1');
+    const port = browserName === 'webkit' ? http.address().port : await freierPort();
     const raumAdresse = browserName === 'webkit' ? `http://${lehrer}:${port}${ORDNER}` : `http://${lehrer}:${port}/seitenpruefung/`;
     const python = browserName === 'webkit' ? null
         : spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port)], { cwd: wurzel, stdio: 'ignore' });
@@ -169,7 +165,7 @@ try {
         // Started one folder too deep, as the notes warn: Python's English page of a file not found.
         if (python) {
             await pruefen('imKlassenraumZuTiefGestartet', async () => {
-                const tiefPort = await findFreePort('127.0.0.1');
+                const tiefPort = await freierPort();
                 const tief = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(tiefPort)], { cwd: ordnerA, stdio: 'ignore' });
                 try {
                     await antwortet(tiefPort);
