@@ -84,7 +84,16 @@ def lauf(programm, argumente, schritte):
             # One key at a time, as typed: the terminal echoes each before the next.
             lesen(time.monotonic() + 0.05)
         if einfuegen:
+            # A paste arrives at once, and the terminal echoes it whole before the program answers its
+            # first line. The kernel may hand the line discipline a block in pieces, though, on a busy
+            # machine, and the program could answer in between: it is held while the echo comes.
+            if not angehalten:
+                os.kill(pid, signal.SIGSTOP)
             os.write(fd, re.sub(r"\r\n|\n", "\r", einfuegen).encode())
+            while lesen(time.monotonic() + 0.1):
+                pass
+            if not angehalten:
+                os.kill(pid, signal.SIGCONT)
         if angehalten:
             os.kill(pid, signal.SIGCONT)
     # The rest, up to the program's end.
