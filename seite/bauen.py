@@ -4,10 +4,14 @@ else and fetches nothing. With --web also the web folder: the same page as index
 web app manifest and its icons, beside them and the worker that keeps the app for offline use, with
 the SHA-256 of each file that it keeps. The script's parts are joined in the order given, in one function of their
 own; the script carries the program (its Asyncify build) compressed with gzip, as base64. The screen
-holds what the program writes before its first read, as recorded (vorlauf.mjs). The page's
-Content-Security-Policy allows only that style and that script, by their SHA-256, and WebAssembly; no
-request of any kind. The notices of the program and of every library inside it close the page, each
-file under its name, the same file once. Every file is read and written as UTF-8.
+holds what the program writes before its first read, as recorded (vorlauf.mjs). What is not needed
+for the first frame is read as little as can be before it: the script stands as a data block, which
+the page's own small script runs once that frame is drawn, and the notices of the program and of every
+library inside it, each file under its name, the same file once, close the page inside a noscript,
+which a browser that runs script reads as raw text (the script puts them in when they are opened) and
+one that runs none shows. The page's Content-Security-Policy allows only that style and those two
+scripts, by their SHA-256, and WebAssembly; no request of any kind. Every file is read and written as
+UTF-8.
 
     bauen.py --seite HTML --stil CSS --skripte JS... --programm WASM --vorlauf TEXT --version VERSION
              --ziel HTML --lizenzen FILE_OR_FOLDER... [--web FOLDER --arbeiter JS --web-dateien FILE...]
@@ -19,6 +23,7 @@ import hashlib
 import html
 import json
 import pathlib
+import re
 import shutil
 import sys
 
@@ -63,9 +68,10 @@ def main():
     # The same bytes from every build: gzip's header without a time or a name.
     gepackt = gzip.compress(pathlib.Path(a.programm).read_bytes(), compresslevel=9, mtime=0)
     skript = skript.replace("'@PROGRAMM@'", "'" + base64.b64encode(gepackt).decode() + "'")
+    # (and "<!--" in a script's text could keep its end tag from ending it)
     for text in (stil, skript):
-        if "</" in text:
-            sys.exit("the style or the script holds '</', which would end its element")
+        if "</" in text or "<!--" in text:
+            sys.exit("the style or the script holds '</' or '<!--', which would end its element or keep it from ending")
     vorlauf = pathlib.Path(a.vorlauf).read_bytes().decode("utf-8")
 
     # Each file under its name; a file whose text stands already is named beside the first.
@@ -76,17 +82,20 @@ def main():
     for text, dateien in namen.items():
         kopf = ", ".join(html.escape(n) for n in dateien)
         abschnitte.append(f"<h2>{kopf}</h2>\n<pre lang=\"en\">{html.escape(text)}</pre>")
+    # The page's own scripts, which run as they stand; its script runs from its data block.
+    seite = lesen(a.seite)
+    skripte = [skript] + re.findall(r"<script>(.*?)</script>", seite, re.S)
 
     def seite_mit(kopf, stand, *erlaubt):
         csp = "; ".join([
             "default-src 'none'",
-            f"script-src {hash_quelle(skript)} 'wasm-unsafe-eval'",
+            f"script-src {' '.join(hash_quelle(s) for s in skripte)} 'wasm-unsafe-eval'",
             f"style-src {hash_quelle(stil)}",
             *erlaubt,
             "base-uri 'none'",
             "form-action 'none'",
         ])
-        text = lesen(a.seite)
+        text = seite
         for platz, inhalt in (("@CSP@", csp), ("@KOPF@", kopf), ("@STAND@", stand), ("@VERSION@", html.escape(a.version)),
                               ("@VORLAUF@", html.escape(vorlauf)), ("@LIZENZEN@", "\n".join(abschnitte)),
                               ("@STIL@", stil), ("@SKRIPT@", skript)):

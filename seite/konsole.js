@@ -238,8 +238,7 @@ const antippenGibtTasten = (e) => {
     }
 };
 document.getElementById('konsole').addEventListener('click', antippenGibtTasten);
-// (The foot stands after this script in the page.)
-addEventListener('DOMContentLoaded', () => document.querySelector('footer').addEventListener('click', antippenGibtTasten));
+document.querySelector('footer').addEventListener('click', antippenGibtTasten);
 // An on-screen keyboard that opens leaves less of the page in sight: the cursor stays in it.
 window.visualViewport?.addEventListener('resize', () => nimmtTasten() && imBlick());
 // Started again: the run before stays readable above the new one, as in a terminal.
@@ -276,7 +275,12 @@ nochmal.addEventListener('click', () => {
     }));
 });
 
+// The field has had the focus since the first frame: what was typed into it before this script ran is
+// typed now.
 tasten.focus();
+if (tasten.value) {
+    angekommen();
+}
 hinweis();
 // Where WebAssembly is missing (switched off, as in Lockdown Mode) or the module is refused (a Safari
 // before 16 refuses it under the page's policy), the page says so.

@@ -62,17 +62,19 @@ function speicherstand(zeile) {
         }
     };
     zeigen('laedt');
-    addEventListener('load', () => navigator.serviceWorker.register('offline.js', { updateViaCache: 'none' }).then((anmeldung) => {
+    // Once the page has loaded: the worker's install then takes nothing from it.
+    const anmelden = () => navigator.serviceWorker.register('offline.js', { updateViaCache: 'none' }).then((anmeldung) => {
         anmeldung.addEventListener('updatefound', () => verfolgen(anmeldung));
         return verfolgen(anmeldung);
     // Refused: the server's doing, unless the browser keeps nothing for this page at all.
-    }, () => caches.keys().then(() => zeigen('server'), () => zeigen('browser'))));
+    }, () => caches.keys().then(() => zeigen('server'), () => zeigen('browser')));
+    if (document.readyState === 'complete') {
+        anmelden();
+    } else {
+        addEventListener('load', anmelden, { once: true });
+    }
 }
 
-// (The foot stands after the script in the page.)
-addEventListener('DOMContentLoaded', () => {
-    const zeile = document.getElementById('stand');
-    if (document.querySelector('link[rel="manifest"]')) {
-        speicherstand(zeile);
-    }
-});
+if (document.querySelector('link[rel="manifest"]')) {
+    speicherstand(document.getElementById('stand'));
+}

@@ -6,8 +6,9 @@
 // as what it does to the text (beforeinput and input, no key events); composed by an input method; or
 // a block from the clipboard as a paste event.
 // What runs in the page before its own script (vorher, seite.mjs): the compilation held until the
-// first step's keys are typed, and at the terminal the program stopped while they are (vorDemStart);
-// a fault, a saved stack that leads nowhere, no WebAssembly, or the compilation refused.
+// first step's keys are typed (vorDemStart), or the page's script itself (vorDemSkript), and at the
+// terminal the program stopped while they are (gehalten); a fault, a saved stack that leads nowhere
+// (typed once the program has started: nachDemStart), no WebAssembly, or the compilation refused.
 // How it ends (ende): the end line, or the German message where the program cannot start at all.
 //   faelle(TEXTS): TEXTS are the parts of a 3-4-5 run: the three prompts, the notice.
 //   mitBildschirmen(DIALOG345, PROGRAM): { tabelle, texte }: the cases, each with the screen that it
@@ -55,7 +56,10 @@ export function faelle({ frage1, frage2, frage3, hinweis }) {
         eingabemethode: { schritte: antworten('3\u00e4\b', '4', '5'), weg: 'eingabemethode' },
         // Typed before the program is ready, as before it reads at a terminal: echoed at once, answered
         // in order.
-        vorDemStart: { schritte: [[frage1, '3\n4\n'], [frage3, '5\n'], [hinweis, '\n']], vorher: 'vorDemStart' },
+        vorDemStart: { schritte: [[frage1, '3\n4\n'], [frage3, '5\n'], [hinweis, '\n']], vorher: 'vorDemStart', gehalten: true },
+        // Typed once the first frame is drawn, before the page's script runs: the field has the focus from
+        // that frame on, and what it took is typed when the script starts.
+        vorDemSkript: { schritte: [[frage1, '3\n4\b4\n'], [frage3, '5\n'], [hinweis, '\n']], vorher: 'vorDemSkript', gehalten: true },
         // Longer than the program's room for a line: a terminal would cut it at its own limit (4,095
         // bytes on Linux), the page hands it over whole, and the program's rules decide. The first
         // 65,536 bytes are no answer, the rest is one too large.
@@ -66,12 +70,13 @@ export function faelle({ frage1, frage2, frage3, hinweis }) {
         },
         // A trap after the first answer, when the program's stack is saved at its second read: the screen
         // stays, and the end says that the program stopped with a fault.
+        // (Both typed once the program waits at its first read, so that it saves its stack there.)
         falleImModul: {
-            schritte: [[frage1, '3\n']], vorher: 'falle', erwartet: frage1 + '3\n' + frage2,
+            schritte: [[frage1, '3\n']], vorher: 'falle', nachDemStart: true, erwartet: frage1 + '3\n' + frage2,
             ende: /^Das Programm ist mit einem Fehler abgebrochen \(RuntimeError: .+\)\.$/,
         },
         stapelVerdorben: {
-            schritte: [[frage1, '3\n']], vorher: 'stapelVerdorben', erwartet: frage1 + '3\n',
+            schritte: [[frage1, '3\n']], vorher: 'stapelVerdorben', nachDemStart: true, erwartet: frage1 + '3\n',
             ende: 'Das Programm ist mit einem Fehler abgebrochen (Error: the saved stack did not lead back to the read).',
         },
         // Started with an argument that it does not take, as from a command line: its refusal on the
@@ -98,7 +103,7 @@ export function mitBildschirmen(dialog345, programm) {
     const amTerminal = Object.fromEntries(Object.entries(tabelle).filter(([, f]) => f.erwartet === undefined)
         .map(([name, f]) => [name, {
             argumente: f.argumente ?? [],
-            schritte: f.schritte.map(([warte, tasten, block], i) => [warte, tasten, block ?? '', f.vorher === 'vorDemStart' && i === 0]),
+            schritte: f.schritte.map(([warte, tasten, block], i) => [warte, tasten, block ?? '', Boolean(f.gehalten) && i === 0]),
         }]));
     const referenz = spawnSync('python3', [path.join(path.dirname(fileURLToPath(import.meta.url)), 'referenz.py'), ...programm],
         { input: JSON.stringify(amTerminal), maxBuffer: 1 << 26 });

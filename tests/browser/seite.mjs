@@ -65,6 +65,15 @@ const VORHER = {
             window.freigeben = () => fertig(kompilieren.call(WebAssembly, code));
         });
     }`,
+    // The page's script held where it waits for the first frame to be drawn, until the test lets it go.
+    vorDemSkript: `{
+        const echt = window.requestAnimationFrame;
+        window.requestAnimationFrame = (schritt) => {
+            window.requestAnimationFrame = echt;
+            window.freigeben = () => echt(schritt);
+            return 0;
+        };
+    }`,
     // After the first answer, the room for the saved stack taken away: the next save of the stack, at the
     // second read, runs past its end, and the module traps.
     falle: `{
@@ -229,6 +238,7 @@ const zustand = () => browser.ausfuehren(() => {
         bildschirm: document.getElementById('bildschirm').textContent,
         frueher: document.getElementById('frueher').textContent,
         beendet: !document.getElementById('ende').hidden || !meldung.hidden,
+        fokus: document.activeElement?.id ?? '',
         ende: meldung.hidden ? document.getElementById('endeText').textContent : meldung.textContent,
         fehler: window.beobachtet ?? ['the observer did not run'],
     };
@@ -359,6 +369,9 @@ async function eintippen(fall, tasten) {
 }
 
 async function durchlaufen(fall) {
+    if (fall.nachDemStart) {
+        await laeuft(browser);
+    }
     for (const [i, [warte, tasten, block]] of fall.schritte.entries()) {
         await warten((z) => z.bildschirm.endsWith(warte), `showed ${JSON.stringify(warte.slice(-60))}`);
         await eintippen(fall, tasten);
@@ -369,7 +382,7 @@ async function durchlaufen(fall) {
         } else if (block) {
             await ereignis('eingefuegt', block);
         }
-        if (i === 0 && fall.vorher === 'vorDemStart') {
+        if (i === 0 && fall.gehalten) {
             await browser.ausfuehren(() => new Promise((weiter) => {
                 const los = () => (window.freigeben ? weiter(window.freigeben()) : setTimeout(los, 5));
                 los();
@@ -407,8 +420,9 @@ let ladungen = 0;
 async function oeffnen(variante = '', ersteFrage = true) {
     ladungen++;
     await browser.laden(adresse(variante));
+    // Ready for keys as a learner sees it: the first prompt, and the cursor.
     if (ersteFrage) {
-        await warten((z) => z.bildschirm === frage1, 'showed its first prompt');
+        await warten((z) => z.bildschirm === frage1 && z.fokus === 'tasten', 'showed its first prompt and the cursor');
     }
 }
 const fehlerNach = async (warum) => {
@@ -559,11 +573,16 @@ try {
         const nachher = await browser.ausfuehren(PRUEFEN_MIT_AXE);
         return [vorher.length === 0 && nachher.length === 0, `at the first prompt ${JSON.stringify(vorher)}, after the verdict ${JSON.stringify(nachher)}`];
     });
-    // The page's heading, and the licenses marked as English for a screen reader's voice.
+    // The page's heading; the licenses, once opened, each under its heading and marked as English for a
+    // screen reader's voice.
     await pruefen('ueberschriftUndEnglisch', async () => {
-        const [ueberschrift, deutsch] = await browser.ausfuehren(() => [document.querySelector('h1')?.textContent ?? '',
-            document.querySelectorAll('footer pre:not([lang="en"])').length]);
-        return [ueberschrift !== '' && deutsch === 0, `h1 ${JSON.stringify(ueberschrift)}, ${deutsch} licenses not marked English`];
+        await browser.antippen('summary');
+        await wartenAuf(() => browser.ausfuehren(() => document.querySelectorAll('footer pre').length > 0), 'showed the licenses').catch(() => {});
+        const [ueberschrift, lizenzen, englisch, ueberschriften] = await browser.ausfuehren(() => [document.querySelector('h1')?.textContent ?? '',
+            document.querySelectorAll('footer pre').length, document.querySelectorAll('footer pre[lang="en"]').length,
+            document.querySelectorAll('footer h2').length]);
+        return [ueberschrift !== '' && lizenzen > 0 && englisch === lizenzen && ueberschriften === lizenzen,
+            `h1 ${JSON.stringify(ueberschrift)}; ${lizenzen} licenses, ${englisch} marked English, ${ueberschriften} headings`];
     });
     // The keyboard goes to the console when the page opens and when it is tapped; on a touch screen a
     // hint says to tap until then, elsewhere none stands.

@@ -194,14 +194,19 @@ try {
             await ohneSpeicher.beenden();
         }
     }
-    // A preview that runs no script shows the note, and no dead console.
+    // A preview that runs no script shows the note, no dead console, and the licenses as they are.
     const ohne = await oeffnen(browserName, { ohneSkript: true });
     try {
         await pruefen('ohneSkript', async () => {
             await ohne.laden(adresse);
-            const [text, konsole] = await ohne.ausfuehren(() => [document.body.innerText, getComputedStyle(document.querySelector('main')).display]);
-            return [text.startsWith('Hier kann das Programm nicht laufen') && text.includes('Webadresse in Safari oder Chrome') && konsole === 'none',
-                `it shows ${JSON.stringify(text.slice(0, 120))}, the console's display: ${konsole}`];
+            const [text, konsole, lizenzen] = await ohne.ausfuehren(() => {
+                document.getElementById('lizenzen').open = true;
+                return [document.body.innerText, getComputedStyle(document.querySelector('main')).display,
+                    [...document.querySelectorAll('footer pre[lang="en"]')].filter((l) => l.getClientRects().length).length];
+            });
+            return [text.startsWith('Hier kann das Programm nicht laufen') && text.includes('Webadresse in Safari oder Chrome') &&
+                konsole === 'none' && lizenzen > 0,
+                `it shows ${JSON.stringify(text.slice(0, 120))}, the console's display: ${konsole}, ${lizenzen} licenses`];
         });
     } finally {
         await ohne.beenden();
