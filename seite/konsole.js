@@ -228,17 +228,18 @@ tasten.addEventListener('beforeinput', (e) => {
         TUN[was.tun](was.text);
     }
 });
-// A tap or click into the console or onto the page's foot gives the console the keyboard, unless it is
-// on another control or the licenses, or selects text to copy. (Not heard on the whole page: a
-// screen reader calls everything under a listener for clicks "clickable", the end's notice too.)
+// A tap or click into the console, below it, or onto the page's foot gives the console the keyboard,
+// unless it is on another control or the licenses, or selects text to copy. (Not heard on the whole
+// page: a screen reader calls everything under a listener for clicks "clickable", the end's notice too.)
 const antippenGibtTasten = (e) => {
     const anderswo = e.target instanceof Element && e.target.closest(`${STEUERELEMENTE}, details`) !== null;
     if (nimmtTasten() && !anderswo && !String(window.getSelection())) {
         tasten.focus();
     }
 };
-document.getElementById('konsole').addEventListener('click', antippenGibtTasten);
-document.querySelector('footer').addEventListener('click', antippenGibtTasten);
+for (const teil of [document.getElementById('konsole'), document.getElementById('rest'), document.querySelector('footer')]) {
+    teil.addEventListener('click', antippenGibtTasten);
+}
 // An on-screen keyboard that opens leaves less of the page in sight: the cursor stays in it.
 window.visualViewport?.addEventListener('resize', () => nimmtTasten() && imBlick());
 // Started again: the run before stays readable above the new one, as in a terminal.

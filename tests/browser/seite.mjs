@@ -604,8 +604,22 @@ try {
         await browser.antippen(auswahl);
         return (await tastatur()).fokus;
     };
-    const getippt = [await ausserhalb('#bildschirm'), await ausserhalb('footer p'), ...offen.hinweis ? [await ausserhalb('#antippen')] : []];
+    const getippt = [await ausserhalb('#bildschirm'), await ausserhalb('#rest'), await ausserhalb('footer p'),
+        ...offen.hinweis ? [await ausserhalb('#antippen')] : []];
     urteil('tastaturBeimAntippenUeberall', getippt.every((f) => f === 'tasten'), `the focus after each tap: ${JSON.stringify(getippt)}`);
+    // And no spot of the window, edge to edge, where a tap meets none of those.
+    const unbedeckt = await browser.ausfuehren(() => {
+        const punkte = [];
+        for (let x = 1; x < innerWidth; x += innerWidth / 12) {
+            for (let y = 1; y < innerHeight; y += innerHeight / 12) {
+                if (!document.elementFromPoint(x, y)?.closest('#konsole, #rest, footer')) {
+                    punkte.push([Math.round(x), Math.round(y), document.elementFromPoint(x, y)?.tagName]);
+                }
+            }
+        }
+        return punkte;
+    });
+    urteil('antippenUeberallImFenster', unbedeckt.length === 0, `spots where a tap meets nothing of the console's: ${JSON.stringify(unbedeckt.slice(0, 8))}`);
     if (offen.hinweis) {
         await pruefen('hinweisUnterDerFrageBisZumTippen', async () => {
             const abstand = await browser.ausfuehren(() => document.getElementById('antippen').getBoundingClientRect().top -
