@@ -10,7 +10,8 @@ import { pruefung } from './pruefung.mjs';
 
 const [tastenJs, speicherstandJs, lehrkraefte] = process.argv.slice(2);
 const { tasteDeuten, eingabeDeuten } = vm.runInNewContext(`${readFileSync(tastenJs, 'utf8')}\n({ tasteDeuten, eingabeDeuten })`);
-const STAENDE = vm.runInNewContext(`${readFileSync(speicherstandJs, 'utf8')}\nSTAENDE`, { addEventListener: () => {} });
+// (as in a page that names no manifest: the line is left as it stands)
+const STAENDE = vm.runInNewContext(`${readFileSync(speicherstandJs, 'utf8')}\nSTAENDE`, { document: { querySelector: () => null } });
 const taste = (key, mehr = {}) => ({ key, ctrlKey: false, altKey: false, metaKey: false, isComposing: false, ...mehr });
 const STRG = { ctrlKey: true };
 // [name, key event, text selected, what the console does (null: the browser's default)]
