@@ -19,6 +19,12 @@ const [seite, ordner, ...namen] = process.argv.slice(2);
 const RUNDEN = 31;
 const FRAME = 16;
 const median = (werte) => [...werte].sort((a, b) => a - b)[Math.floor(werte.length / 2)];
+// Browsers that count in whole milliseconds give a median of few values (at a floor of 7 ms: 1.14,
+// 1.29, 1.43 ...); the mean of the middle half of the times says more between them.
+const mitteMittel = (werte) => {
+    const mitte = [...werte].sort((a, b) => a - b).slice(Math.floor(werte.length / 4), Math.ceil(werte.length * 3 / 4));
+    return mitte.reduce((summe, w) => summe + w, 0) / mitte.length;
+};
 
 // The floor as a web folder: the same page, kept by a worker that serves it from its cache.
 const boden = readFileSync(path.join(hier, 'boden.html'), 'utf8');
@@ -70,7 +76,8 @@ async function vergleich(browser, seiteUrl, bodenUrl) {
     }
     const s = median(zeiten.seite);
     const b = median(zeiten.boden);
-    return `${(s / b).toFixed(2)} x the floor (${s.toFixed(1)} ms against ${b.toFixed(1)} ms)`;
+    const mitte = mitteMittel(zeiten.seite) / mitteMittel(zeiten.boden);
+    return `${(s / b).toFixed(2)} x the floor (${s.toFixed(1)} ms against ${b.toFixed(1)} ms; the middle halves' means ${mitte.toFixed(2)} x)`;
 }
 const gehalten = (browser) => browser.ausfuehren(() => navigator.serviceWorker.ready.then(async () => {
     for (let i = 0; i < 200 && !navigator.serviceWorker.controller; i++) {
