@@ -4,10 +4,12 @@
 # for x86-64, arm64 and 32-bit ARM, the Windows zip and Windows Installer package, and for WebAssembly
 # the page, the web folder's zip and the WASI archive. Where APT_SCHLUESSEL names a signing key (an
 # armoured OpenPGP secret key without a passphrase), the folder is also a signed apt repository of the
-# .deb packages, with its public key and its .sources file (paketquelle.sh).
+# .deb packages, with its public key, its .sources file for the address APT_ADRESSE, its pin and the
+# sheet of its key (paketquelle.sh); APT_SCHLUESSEL_NAECHSTER names the key that is to sign later.
 # Each release preset is built without its tests, in build-pakete/PRESET, so that the presets' own build
 # folders keep their tests, and packed with `cpack -B` into a folder of its own beside it.
-#   [APT_SCHLUESSEL=KEY] verpackung/alle-pakete.sh FOLDER [PRESET...]     (default: default arm64 arm32 windows web)
+#   [APT_SCHLUESSEL=KEY [APT_ADRESSE=URL] [APT_SCHLUESSEL_NAECHSTER=KEY]] verpackung/alle-pakete.sh FOLDER [PRESET...]
+#       (PRESET: default arm64 arm32 windows web, all of them where none is named)
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: verpackung/alle-pakete.sh FOLDER [PRESET...]"; exit 2; }
 quelle=$(cd "$(dirname "$0")/.." && pwd)
@@ -46,6 +48,11 @@ if [ -n "${APT_SCHLUESSEL:-}" ]; then
     command -v gpg >/dev/null || fehlt+=(gnupg)
     [ -r "$APT_SCHLUESSEL" ] || { echo "APT_SCHLUESSEL names $APT_SCHLUESSEL, which cannot be read"; exit 1; }
     APT_SCHLUESSEL=$(cd "$(dirname "$APT_SCHLUESSEL")" && pwd)/$(basename "$APT_SCHLUESSEL")
+    if [ -n "${APT_SCHLUESSEL_NAECHSTER:-}" ]; then
+        [ -r "$APT_SCHLUESSEL_NAECHSTER" ] ||
+            { echo "APT_SCHLUESSEL_NAECHSTER names $APT_SCHLUESSEL_NAECHSTER, which cannot be read"; exit 1; }
+        APT_SCHLUESSEL_NAECHSTER=$(cd "$(dirname "$APT_SCHLUESSEL_NAECHSTER")" && pwd)/$(basename "$APT_SCHLUESSEL_NAECHSTER")
+    fi
 fi
 if [ ${#fehlt[@]} -gt 0 ]; then
     echo "missing: ${fehlt[*]}; install them with: apt-get install ${fehlt[*]}"
@@ -53,8 +60,10 @@ if [ ${#fehlt[@]} -gt 0 ]; then
 fi
 
 mkdir -p "$quelle/build-pakete"
-rm -f "$ziel"/seitenpruefung[-_]* "$ziel/seitenpruefung.gpg" "$ziel/seitenpruefung.sources" "$ziel/SHA256SUMS"
-rm -rf "$ziel/dists" "$ziel/pool"
+# What an earlier run made goes; an earlier repository's dists/ and pool/ only once it is clear that no
+# new one replaces them, since the new one must not be older (paketquelle.sh reads its date).
+quellenDateien=(seitenpruefung.gpg seitenpruefung.sources seitenpruefung.pref seitenpruefung.schluessel.txt)
+rm -f "$ziel"/seitenpruefung[-_]* "${quellenDateien[@]/#/$ziel/}" "$ziel/SHA256SUMS"
 for preset in "${presets[@]}"; do
     bau="$quelle/build-pakete/$preset"
     echo "== $preset, in $bau"
@@ -72,14 +81,16 @@ for preset in "${presets[@]}"; do
     done
 done
 repository=()
-if [ -z "${APT_SCHLUESSEL:-}" ]; then
-    echo "== no apt repository: APT_SCHLUESSEL names no signing key; make one once with" \
-        "verpackung/paketquelle.sh --schluessel schluessel.asc 'Schule <it@schule.example>'"
-elif compgen -G "$ziel/seitenpruefung_*.deb" >/dev/null; then
+if [ -n "${APT_SCHLUESSEL:-}" ] && compgen -G "$ziel/seitenpruefung_*.deb" >/dev/null; then
     echo "== the signed apt repository"
-    "$quelle/verpackung/paketquelle.sh" "$ziel" "$APT_SCHLUESSEL"
-    repository=(seitenpruefung.gpg seitenpruefung.sources)
-    mapfile -t -O 2 repository < <(cd "$ziel" && find dists pool -type f | LC_ALL=C sort)
+    "$quelle/verpackung/paketquelle.sh" "$ziel" "$APT_SCHLUESSEL" ${APT_SCHLUESSEL_NAECHSTER:+"$APT_SCHLUESSEL_NAECHSTER"}
+    repository=("${quellenDateien[@]}")
+    mapfile -t -O ${#repository[@]} repository < <(cd "$ziel" && find dists pool -type f | LC_ALL=C sort)
+else
+    rm -rf "$ziel/dists" "$ziel/pool"
+    [ -n "${APT_SCHLUESSEL:-}" ] ||
+        echo "== no apt repository: APT_SCHLUESSEL names no signing key; make one once with" \
+            "verpackung/paketquelle.sh --schluessel ~/schluessel/seitenpruefung.asc 'Schule <it@schule.example>'"
 fi
 (cd "$ziel" && sha256sum seitenpruefung[-_]* ${repository[@]+"${repository[@]}"} >SHA256SUMS)
 echo "== every package in $ziel, with SHA256SUMS"

@@ -12,16 +12,17 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-# Debian source package (a regular expression) -> the part it stands for, its license as Debian names
+# Debian source package (a regular expression, with the names of Debian 12 and 13: the cross runtimes of
+# the ports, armel among them, have sources of their own) -> the part it stands for, its license as Debian names
 # it, the full text that license refers to in /usr/share/common-licenses, and the upstream project.
 set(teile glibc gcc mingw llvm wasi)
-set(glibc_quelle "^(glibc|cross-toolchain-base)$")
+set(glibc_quelle "^(glibc|cross-toolchain-base|cross-toolchain-base-ports)$")
 set(glibc_name "GNU C Library (glibc)")
 set(glibc_lizenz "LGPL-2.1+")
 set(glibc_text LGPL-2.1)
 set(glibc_de "GNU Lesser General Public License 2.1 oder spaeter; die Startdateien (crt*.o) mit einer Ausnahme, die Programme frei laesst")
 set(glibc_en "GNU Lesser General Public License 2.1 or later; the start files (crt*.o) with an exception that leaves programs free")
-set(gcc_quelle "^(gcc-[0-9]+|gcc-[0-9]+-cross|gcc-mingw-w64)$")
+set(gcc_quelle "^(gcc-[0-9]+|gcc-[0-9]+-cross|gcc-[0-9]+-cross-ports|gcc-mingw-w64)$")
 set(gcc_name "GCC runtime libraries (libstdc++, libgcc, libssp, crtbegin/crtend)")
 set(gcc_lizenz "GPL-3+ with GCC-Runtime-Library exception")
 set(gcc_text GPL-3)

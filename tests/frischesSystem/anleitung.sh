@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs the README's lines for a newcomer, as they stand in its section "On a fresh Debian or Ubuntu",
-# on a Debian 12 made for the purpose (frischesDebian.sh): as an ordinary user with sudo, line by line,
-# failing on the first line that fails. The line that starts the program gets the answers 3, 4 and 5
-# and must show the whole dialogue. The packages made there are then compared with those in PACKAGES
-# (CI's own build of the same commit).
-#   tests/frischesSystem/anleitung.sh [PACKAGES_FOLDER]      as root
+# on a Debian 12 or 13 made for the purpose (frischesDebian.sh): as an ordinary user with sudo, line by
+# line, failing on the first line that fails. The line that starts the program gets the answers 3, 4 and
+# 5 and must show the whole dialogue. Then, in the same source folder, the lines of docs/verteilen.md
+# that make every package and the signed apt repository, with its sections' own checks of SHA256SUMS.
+# The packages of the README's lines are then compared with those in PACKAGES (CI's own build of the
+# same commit, on the same release).
+#   tests/frischesSystem/anleitung.sh RELEASE [PACKAGES_FOLDER]      as root; RELEASE: bookworm or trixie
 #   tests/frischesSystem/anleitung.sh --werkzeuge     names the Debian packages that make the packages' bytes
 # Everything it mounts lives in a mount namespace of its own, so no mount outlives it, however it ends.
 set -euo pipefail
@@ -16,7 +18,9 @@ if [ "${1:-}" = --werkzeuge ]; then
     exit 0
 fi
 quelle=$(cd "$(dirname "$0")/../.." && pwd)
-vergleich=${1:+$(cd "$1" && pwd)}
+[ $# -ge 1 ] || { echo "usage: tests/frischesSystem/anleitung.sh RELEASE [PACKAGES_FOLDER]"; exit 2; }
+release=$1
+vergleich=${2:+$(cd "$2" && pwd)}
 [ "$(id -u)" -eq 0 ] || { echo "anleitung.sh makes a Debian system with debootstrap: run it as root"; exit 1; }
 if [ -z "${ANLEITUNG_EIGENER_NAMENSRAUM:-}" ]; then
     exec unshare --mount --propagation private env ANLEITUNG_EIGENER_NAMENSRAUM=1 "$0" "$@"
@@ -30,7 +34,7 @@ trap 'frischesDebianWeg "$ziel"; rm -rf "$tmp"' EXIT
 chmod 755 "$tmp"
 
 beginn=$SECONDS
-frischesDebian "$ziel" "$tmp/debootstrap.log"
+frischesDebian "$ziel" "$tmp/debootstrap.log" "$release"
 
 # A newcomer: an ordinary user who may use sudo, as on Ubuntu or a Debian with a desktop.
 chroot "$ziel" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends sudo \
@@ -42,11 +46,21 @@ chroot "$ziel" chown -R lernende: /srv/seitenpruefung.git
 printf '3\n4\n5\n\n' >"$ziel/home/lernende/antworten"
 echo "   made in $((SECONDS - beginn)) s"
 
-# The README's lines, each checked on its own: a line of commands joined by && fails as a whole.
-zeilen=$(awk '/^## / { drin = ($0 == "## On a fresh Debian or Ubuntu") }
-              drin && /^```/ { block = !block && $0 == "```sh"; next }
-              drin && block' "$quelle/README.md")
-[ -n "$zeilen" ] || { echo "the README has no lines in its section \"On a fresh Debian or Ubuntu\""; exit 1; }
+# The lines of the sh blocks in a section of a file, a line continued by a backslash joined to the next.
+zeilenAus() {  # zeilenAus FILE SECTION
+    local zeilen
+    zeilen=$(awk -v abschnitt="## $2" '
+        /^## / { drin = ($0 == abschnitt) }
+        drin && /^```/ { block = !block && $0 == "```sh"; next }
+        drin && block && /\\$/ { sub(/\\$/, ""); teil = teil $0; next }
+        drin && block { print teil $0; teil = "" }' "$quelle/$1")
+    [ -n "$zeilen" ] || { echo "$1 has no lines in its section \"$2\"" >&2; return 1; }
+    echo "$zeilen"
+}
+# Each line checked on its own: a line of commands joined by && fails as a whole.
+zeilen=$(zeilenAus README.md "On a fresh Debian or Ubuntu")
+pakete=$(zeilenAus docs/verteilen.md "Every package in one line")
+paketquelle=$(zeilenAus docs/verteilen.md "A signed apt repository")
 {
     echo 'set -u'
     echo 'export QUELLE=/srv/seitenpruefung.git DEBIAN_FRONTEND=noninteractive'
@@ -66,6 +80,20 @@ zeilen=$(awk '/^## / { drin = ($0 == "## On a fresh Debian or Ubuntu") }
     done <<<"$zeilen"
     echo '[ "$gestartet" = ja ] || { echo "no README line starts build/seitenpruefung"; exit 1; }'
 } >"$ziel/home/lernende/anleitung.sh"
+{
+    echo 'set -u'
+    echo 'export DEBIAN_FRONTEND=noninteractive'
+    echo 'cd "$HOME/seitenpruefung"'
+    n=0
+    while IFS= read -r zeile; do
+        n=$((n + 1))
+        printf 'printf "\n$ %%s\n" %q
+' "$zeile"
+        printf '%s </dev/null || { echo "docs/verteilen.md: line %d of its sh blocks failed with status $?"; exit 1; }
+' \
+            "$zeile" "$n"
+    done <<<"$pakete"$'\n'"$paketquelle"
+} >"$ziel/home/lernende/verteilen.sh"
 
 echo "== the README's lines, as the user lernende"
 lauf=$SECONDS
@@ -78,6 +106,16 @@ if ! cmp -s "$quelle/tests/verhalten/dialog345.txt" "$ziel/home/lernende/dialog"
     exit 1
 fi
 echo "== the dialogue of 3, 4 and 5 as it should be"
+
+echo "== the lines of docs/verteilen.md: every package and the signed apt repository, as the user lernende"
+lauf=$SECONDS
+chroot "$ziel" runuser -l lernende -w CMAKE_BUILD_PARALLEL_LEVEL -c 'bash verteilen.sh' </dev/null >"$tmp/verteilen.log" 2>&1 ||
+    { tail -n 40 "$tmp/verteilen.log"; exit 1; }
+grep -E ': OK$|^   (the apt repository|seitenpruefung.gpg)' "$tmp/verteilen.log" | sort -u | sed 's/^ */   /'
+for datei in seitenpruefung.gpg seitenpruefung.sources seitenpruefung.pref seitenpruefung.schluessel.txt dists/stable/InRelease; do
+    [ -s "$ziel/home/lernende/seitenpruefung/pakete/$datei" ] || { echo "the repository has no $datei"; exit 1; }
+done
+echo "   ran in $((SECONDS - lauf)) s"
 
 if [ -n "$vergleich" ]; then
     # The same commit with the same Debian packages must give the same bytes. Where the archive has moved
@@ -104,4 +142,4 @@ if [ -n "$vergleich" ]; then
         fi
     fi
 fi
-echo "== the README's lines work on a fresh Debian 12 ($((SECONDS - beginn)) s in all)"
+echo "== the README's lines and the packages' work on a fresh $(debianName "$release") ($((SECONDS - beginn)) s in all)"

@@ -1,21 +1,31 @@
 # shellcheck shell=bash
-# Sourced by the scripts that test on a Debian 12 made for the purpose (anleitung.sh, paketquelle.sh):
-#   frischesDebian FOLDER LOG       makes it with debootstrap (minbase) in FOLDER, from the Debian archives
-#                                   of this machine's apt sources (updates and security too), its package
-#                                   lists fetched, /proc, /sys and pseudo-terminals of its own mounted
+# Sourced by the scripts that test on a Debian 12 or 13 made for the purpose (anleitung.sh, paketquelle.sh):
+#   frischesDebian FOLDER LOG [RELEASE]     makes it with debootstrap (minbase) in FOLDER, from the Debian
+#                                   archives of this machine's apt sources (updates and security too), its
+#                                   package lists fetched, /proc, /sys and pseudo-terminals of its own
+#                                   mounted; RELEASE: bookworm (Debian 12, the default) or trixie (Debian 13)
 #   frischesDebianWeg FOLDER        unmounts them and removes the system
+#   debianName RELEASE              "Debian 12" or "Debian 13"
 # As root, in a mount namespace of the caller's own (unshare --mount --propagation private), so that no
 # mount outlives the caller, however it ends.
 # shellcheck source=tests/frischesSystem/debianQuellen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/debianQuellen.sh"
 
+debianName() {
+    case "$1" in
+    bookworm) echo "Debian 12" ;;
+    trixie) echo "Debian 13" ;;
+    *) echo "Debian $1" ;;
+    esac
+}
+
 frischesDebian() {
-    local ziel=$1 log=$2 quellen spiegel geraet
-    quellen=$(debianQuellen | sort -u)
-    spiegel=$(awk '$2 == "bookworm" { print $1; exit }' <<<"$quellen")
-    [ -n "$spiegel" ] || { echo "no Debian 12 (bookworm) archive with main in this machine's apt sources"; return 1; }
-    echo "== a fresh Debian 12 (minbase) from $spiegel"
-    debootstrap --variant=minbase bookworm "$ziel" "$spiegel" >"$log" 2>&1 || { tail -n 30 "$log"; return 1; }
+    local ziel=$1 log=$2 release=${3:-bookworm} quellen spiegel geraet
+    quellen=$(debianQuellen "$release" | sort -u)
+    spiegel=$(awk -v release="$release" '$2 == release { print $1; exit }' <<<"$quellen")
+    [ -n "$spiegel" ] || { echo "no Debian archive with main in this machine's apt sources"; return 1; }
+    echo "== a fresh $(debianName "$release") (minbase) from $spiegel"
+    debootstrap --variant=minbase "$release" "$ziel" "$spiegel" >"$log" 2>&1 || { tail -n 30 "$log"; return 1; }
     # The same Debian archives as here, so that both get the same packages.
     rm -f "$ziel/etc/apt/sources.list" "$ziel"/etc/apt/sources.list.d/*
     while read -r uri suite; do
