@@ -111,7 +111,8 @@ echo "== the lines of docs/verteilen.md: every package and the signed apt reposi
 lauf=$SECONDS
 chroot "$ziel" runuser -l lernende -w CMAKE_BUILD_PARALLEL_LEVEL -c 'bash verteilen.sh' </dev/null >"$tmp/verteilen.log" 2>&1 ||
     { tail -n 40 "$tmp/verteilen.log"; exit 1; }
-grep -E ': OK$|^   (the apt repository|seitenpruefung.gpg)' "$tmp/verteilen.log" | sort -u | sed 's/^ */   /'
+grep -E '^   (the apt repository|seitenpruefung.gpg:)' "$tmp/verteilen.log"
+echo "   sha256sum -c SHA256SUMS: $(grep -c ': OK$' "$tmp/verteilen.log") lines OK in its two runs"
 for datei in seitenpruefung.gpg seitenpruefung.sources seitenpruefung.pref seitenpruefung.schluessel.txt dists/stable/InRelease; do
     [ -s "$ziel/home/lernende/seitenpruefung/pakete/$datei" ] || { echo "the repository has no $datei"; exit 1; }
 done

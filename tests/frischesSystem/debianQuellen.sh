@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that fetch packages from Debian's archives (frischesDebian.sh, pi-kerne.sh).
 #   debianQuellen [RELEASE]     (RELEASE: bookworm, the default, or trixie)
 # Debian's own archives among this machine's apt sources, as "URI SUITE" lines for RELEASE: the deb822

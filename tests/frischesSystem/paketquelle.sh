@@ -1,28 +1,39 @@
 #!/usr/bin/env bash
-# The signed apt repository, as a school's administrator adds it, on a Debian 12 made for the purpose
-# (frischesDebian.sh). The repositories are made here by verpackung/alle-pakete.sh from clones of this
-# checkout, signed with a key made for the test, and served over the loopback:
-#   v1        this version, for amd64, arm64, armhf and armel
-#   v2        the next version, built from the same source with its version raised, amd64 only
+# The signed apt repository, as a school's administrator adds it, on a Debian 12 and a Debian 13 made
+# for the purpose (frischesDebian.sh), one after the other. The repositories are made here once by
+# verpackung/alle-pakete.sh and paketquelle.sh from clones of this checkout, signed with keys made for
+# the test as docs/linux-schule.md makes them, and served over the loopback:
+#   v1        this version, for amd64, arm64, armhf and armel, at its APT_ADRESSE; the school's key
+#             was extended before it signed
+#   boese     the next version, amd64 only, and beside it a base-files of version 99 that the school's
+#             key signed too, as whoever holds the key could
 #   fremd     this version, signed by another key than the one the system trusts
 #   index     this version, its amd64 index changed after signing
 #   release   as index, and the index's sums in Release and InRelease changed to match it
 #   nichtda   an address where no repository is
-# The lines of docs/linux-schule.md put the repository's own .sources file and key in their places and
-# install the program, with only the address changed: apt-get update says nothing but that it
-# fetched; the installed program passes the dialogue's cases (DIALOGTEST); apt-get upgrade with v2
-# brings the next version; apt-get purge leaves none of its files; the faulty repositories are refused
-# with apt's words for each, and install nothing. The foreign
-# architectures are checked with apt's simulation and a download: this machine runs no foreign system
-# in a chroot (no binfmt_misc for qemu-user), so apt resolves them, fetches them and checks their sums.
-#   tests/frischesSystem/paketquelle.sh DIALOGTEST      as root
+#   vorlage   the address that a .sources file names where none was given
+#   wechsel   this version signed by the school's next key, which the computers have beside the old one
+#             from a build that named it (APT_SCHLUESSEL_NAECHSTER)
+# The lines of docs/linux-schule.md compare the key with the sheet, put the repository's own .sources
+# file, pin and key in their places and install the program: apt-get update says nothing but that it
+# fetched; the installed program passes the dialogue's cases (DIALOGTEST). With boese, apt-get upgrade
+# would take the next version and nothing else, and unattended-upgrades, set up as the notes say, takes
+# it. apt-get purge leaves none of its files. The faulty repositories are refused with the words of
+# the notes' table for each release, and the exit status it gives, and install nothing; an older
+# Release at the same address leaves apt on its lists. The foreign architectures are checked with apt's
+# simulation and a download: this machine runs no foreign system in a chroot (no binfmt_misc for
+# qemu-user), so apt resolves them, fetches them and checks their sums.
+#   tests/frischesSystem/paketquelle.sh DIALOGTEST [RELEASE...]      as root; RELEASE: bookworm, trixie (both
+#                                                                   where none is named)
 set -euo pipefail
 quelle=$(cd "$(dirname "$0")/../.." && pwd)
-[ $# -eq 1 ] || { echo "usage: tests/frischesSystem/paketquelle.sh DIALOGTEST"; exit 2; }
+[ $# -ge 1 ] || { echo "usage: tests/frischesSystem/paketquelle.sh DIALOGTEST [RELEASE...]"; exit 2; }
 dialog=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-[ "$(id -u)" -eq 0 ] || { echo "paketquelle.sh makes a Debian system with debootstrap: run it as root"; exit 1; }
+shift
+if [ $# -gt 0 ]; then releases=("$@"); else releases=(bookworm trixie); fi
+[ "$(id -u)" -eq 0 ] || { echo "paketquelle.sh makes Debian systems with debootstrap: run it as root"; exit 1; }
 if [ -z "${PAKETQUELLE_EIGENER_NAMENSRAUM:-}" ]; then
-    exec unshare --mount --propagation private env PAKETQUELLE_EIGENER_NAMENSRAUM=1 "$0" "$@"
+    exec unshare --mount --propagation private env PAKETQUELLE_EIGENER_NAMENSRAUM=1 "$0" "$dialog" "${releases[@]}"
 fi
 
 tmp=$(mktemp -d /var/tmp/paketquelle.XXXXXX)
@@ -38,10 +49,23 @@ fehler=0
 nein() { echo "FAILED $*"; fehler=1; }
 beginn=$SECONDS
 
-# The school's key and another one, each made as the packing script's hint says.
-for name in schule fremd; do
+python3 -u -m http.server --bind 127.0.0.1 --directory "$web" 0 >"$tmp/server.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do
+    port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$tmp/server.log")
+    [ -n "$port" ] && break
+    sleep 0.1
+done
+[ -n "$port" ] || { echo "the web server did not start:"; cat "$tmp/server.log"; exit 1; }
+adresse=http://127.0.0.1:$port
+
+# The school's key, its next one and another one, each made as the notes make it; the school's key
+# extended, as the notes say to before it expires.
+for name in schule naechster fremd; do
     "$quelle/verpackung/paketquelle.sh" --schluessel "$tmp/$name.asc" "$name <it@$name.example>" >/dev/null
 done
+sleep 1
+"$quelle/verpackung/paketquelle.sh" --verlaengern "$tmp/schule.asc" >/dev/null
 
 # The packages of this version and of the next, each from a clone, with the commit's time. The next
 # version's commit is younger, as a release's is.
@@ -50,7 +74,7 @@ neu=${alt%.*}.$((${alt##*.} + 1))
 pakete() {  # pakete NAME PRESET...: web/NAME from the clone tmp/NAME
     local name=$1
     shift
-    (cd "$tmp/$name" && env -u SOURCE_DATE_EPOCH APT_SCHLUESSEL="$tmp/schule.asc" \
+    (cd "$tmp/$name" && env -u SOURCE_DATE_EPOCH APT_SCHLUESSEL="$tmp/schule.asc" APT_ADRESSE="$adresse/$name/" \
         verpackung/alle-pakete.sh "$web/$name" "$@") >"$tmp/$name.log" 2>&1 ||
         { echo "the packages of $name failed:"; tail -n 30 "$tmp/$name.log"; exit 1; }
 }
@@ -72,7 +96,7 @@ pakete v1 default arm64 arm32 &
 erster=$!
 pakete v2 default
 wait "$erster"
-for fall in fremd index release; do
+for fall in fremd index release wechsel; do
     cp -a "$web/v1" "$web/$fall"
 done
 "$quelle/verpackung/paketquelle.sh" "$web/fremd" "$tmp/fremd.asc" >/dev/null
@@ -86,117 +110,243 @@ for datei in Packages Packages.gz; do
     neueSumme=$(sha256sum <"$web/release/$amd64/$datei" | cut -d' ' -f1)
     sed -i "s/$summe/$neueSumme/" "$web/release/dists/stable/InRelease" "$web/release/dists/stable/Release"
 done
+# The planned change of keys: a build that names the next key gives the keyring of both; the next
+# build is signed by the next key alone.
+cp -a "$web/v1" "$tmp/beide"
+"$quelle/verpackung/paketquelle.sh" "$tmp/beide" "$tmp/schule.asc" "$tmp/naechster.asc" >/dev/null
+"$quelle/verpackung/paketquelle.sh" "$web/wechsel" "$tmp/naechster.asc" >/dev/null
+# base-files of a version above every Debian's, signed into the next version's repository with the
+# school's key. (paketquelle.sh takes every seitenpruefung_*.deb of the folder into its pool, whatever
+# package it holds.)
+cp -a "$web/v2" "$web/boese"
+mkdir -p "$tmp/base-files/DEBIAN" "$tmp/base-files/etc"
+printf 'Package: base-files\nVersion: 99\nArchitecture: amd64\nMaintainer: test <test@example.invalid>\nDescription: not Debian%s\n' \
+    "'s base-files" >"$tmp/base-files/DEBIAN/control"
+echo "base-files 99 came from the school's repository" >"$tmp/base-files/etc/base-files-99"
+dpkg-deb --root-owner-group -b "$tmp/base-files" "$web/boese/seitenpruefung_zz-base-files_99_amd64.deb" >/dev/null
+rm -rf "$web/boese/dists"
+"$quelle/verpackung/paketquelle.sh" "$web/boese" "$tmp/schule.asc" >/dev/null
 echo "   made in $((SECONDS - beginn)) s"
 
-python3 -u -m http.server --bind 127.0.0.1 --directory "$web" 0 >"$tmp/server.log" 2>&1 &
-server=$!
-for _ in $(seq 50); do
-    port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$tmp/server.log")
-    [ -n "$port" ] && break
-    sleep 0.1
-done
-[ -n "$port" ] || { echo "the web server did not start:"; cat "$tmp/server.log"; exit 1; }
-
-frischesDebian "$ziel" "$tmp/debootstrap.log"
-cp "$dialog" "$ziel/usr/local/bin/dialogTest"
-printf '3\n4\n5\n\n' >"$ziel/root/antworten"
-im() { chroot "$ziel" env DEBIAN_FRONTEND=noninteractive LC_ALL=C "$@"; }
-# The source of the repository NAME, where the administrator put it.
-quelleSetzen() {
-    sed "s|^URIs: .*|URIs: http://127.0.0.1:$port/$1/|" "$web/v1/seitenpruefung.sources" \
-        >"$ziel/etc/apt/sources.list.d/seitenpruefung.sources"
-    rm -f "$ziel"/var/lib/apt/lists/127.0.0.1*
+echo "== what the packing script refuses and keeps"
+# A repository older than the one in the folder would be ignored by apt: the script says so.
+cp -a "$web/v2" "$tmp/juenger"
+if SOURCE_DATE_EPOCH=$(git -C "$tmp/v1" log -1 --format=%ct) \
+    "$quelle/verpackung/paketquelle.sh" "$tmp/juenger" "$tmp/schule.asc" >"$tmp/juenger.log" 2>&1; then
+    nein "paketquelle.sh made a repository older than the one in its folder"
+elif grep -q 'apt would keep the older lists' "$tmp/juenger.log"; then
+    echo "ok      a repository older than the one in the folder: $(cut -c 1-100 "$tmp/juenger.log")..."
+else nein "paketquelle.sh, older than the folder's:"; cat "$tmp/juenger.log"; fi
+# An earlier time than the changelog's top entry gives that entry's time.
+rm -rf "$tmp/juenger/dists"
+SOURCE_DATE_EPOCH=1 "$quelle/verpackung/paketquelle.sh" "$tmp/juenger" "$tmp/schule.asc" >/dev/null
+eintrag=$(date -d "$(sed -n 's/^ -- .*>  //p' "$quelle/verpackung/changelog" | head -n 1)" +%s)
+datum=$(date -d "$(sed -n 's/^Date: //p' "$tmp/juenger/dists/stable/Release")" +%s)
+if [ "$datum" -eq "$eintrag" ]; then echo "ok      SOURCE_DATE_EPOCH=1 gives the date of the changelog's top entry"
+else nein "SOURCE_DATE_EPOCH=1 gave the Release the date $datum, the changelog's entry is $eintrag"; fi
+if grep -qx "URIs: $adresse/v1/" "$web/v1/seitenpruefung.sources" &&
+    grep -qx 'URIs: https://schule.example/seitenpruefung/' "$tmp/juenger/seitenpruefung.sources"; then
+    echo "ok      seitenpruefung.sources names APT_ADRESSE, and without it the placeholder"
+else nein "seitenpruefung.sources:"; grep URIs "$web/v1/seitenpruefung.sources" "$tmp/juenger/seitenpruefung.sources"; fi
+# A key that has expired signs nothing; one that expires within 90 days is named. Both are made at a
+# time long past, as gpg's clock is told.
+alterSchluessel() {  # alterSchluessel FILE DAYS_AGO VALIDITY
+    local ring=$tmp/ring-$2
+    mkdir -m 700 "$ring"
+    gpg --homedir "$ring" --batch --quiet --pinentry-mode loopback --passphrase '' \
+        --faked-system-time "$(date -u -d "$2 days ago" +%Y%m%dT%H%M%S)" --quick-gen-key "alt <it@alt.example>" ed25519 sign "$3" 2>/dev/null
+    gpg --homedir "$ring" --batch --quiet --armor --export-secret-keys >"$1"
+    gpgconf --homedir "$ring" --kill gpg-agent 2>/dev/null || true
 }
-# shellcheck disable=SC2016  # dpkg-query's fields
-installiert() { im dpkg-query -W -f '${db:Status-Status} ${Version}' seitenpruefung 2>/dev/null || true; }
-# Unknown to dpkg, or known only as not installed.
-weg() { case "$(installiert)" in "" | not-installed*) return 0 ;; *) return 1 ;; esac; }
+alterSchluessel "$tmp/abgelaufen.asc" 10 5d
+alterSchluessel "$tmp/bald.asc" 1065 3y
+for fall in abgelaufen bald; do
+    rm -rf "$tmp/juenger/dists"
+    status=0
+    "$quelle/verpackung/paketquelle.sh" "$tmp/juenger" "$tmp/$fall.asc" >"$tmp/$fall.log" 2>&1 || status=$?
+    case "$fall $status" in
+    "abgelaufen 1") grep -q 'expired on' "$tmp/$fall.log" && echo "ok      an expired key: $(cut -c 1-90 "$tmp/$fall.log")..." ;;
+    "bald 0") grep -q 'expires on .*extend it before' "$tmp/$fall.log" && echo "ok      a key that expires soon:$(grep -m 1 'expires on' "$tmp/$fall.log")" ;;
+    *) false ;;
+    esac || { nein "paketquelle.sh with the key $fall (status $status):"; cat "$tmp/$fall.log"; }
+done
+# A key made inside a git checkout would be taken along or deleted by git.
+if "$quelle/verpackung/paketquelle.sh" --schluessel "$tmp/v1/schluessel.asc" 'Schule <it@schule.example>' >"$tmp/git.log" 2>&1 ||
+    [ -e "$tmp/v1/schluessel.asc" ]; then nein "paketquelle.sh made a key inside a git checkout"; cat "$tmp/git.log"
+else echo "ok      no key inside a git checkout: $(cut -c 1-90 "$tmp/git.log")..."; fi
+# The sheet's sum is the keyring's, the fingerprint the key's.
+blatt=$web/v1/seitenpruefung.schluessel.txt
+summe=$(sed -n "s/^echo '\([0-9a-f]\{64\}\)  seitenpruefung.gpg' | sha256sum -c$/\1/p" "$blatt")
+fingerabdruck=$(gpg --batch --show-keys --with-colons "$tmp/schule.asc" 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
+if [ "$summe" = "$(sha256sum <"$web/v1/seitenpruefung.gpg" | cut -d' ' -f1)" ] &&
+    [ "$(sed -n 's/^Fingerabdruck: //p' "$blatt" | tr -d ' ')" = "$fingerabdruck" ]; then
+    echo "ok      the sheet names the key's fingerprint and the keyring's sum"
+else nein "the sheet:"; cat "$blatt"; fi
 
-echo "== the repository of $alt added as docs/linux-schule.md says, the program installed"
-# The lines of its section "Auf jedem Computer", as root, with the address of this test.
+# The notes' lines that are run on a computer: those of its section "Auf jedem Computer" (the sum of the
+# sheet in place of SUMME), and the one for unattended-upgrades.
 zeilen=$(awk '/^## / { drin = ($0 == "## Auf jedem Computer") }
               drin && /^```/ { if (block) exit; block = ($0 == "```sh"); next }
               drin && block' "$quelle/docs/linux-schule.md")
 grep -q 'apt install seitenpruefung' <<<"$zeilen" || { echo "docs/linux-schule.md has no lines that install it"; exit 1; }
-{
-    echo 'set -eu'
-    echo 'sudo() { "$@"; }'
-    echo 'cd /root'
-    vorlage=https://schule.example/seitenpruefung/
-    echo "${zeilen//"$vorlage"/"http://127.0.0.1:$port/v1/"}"
-} >"$ziel/root/einrichten.sh"
-cp "$web/v1/seitenpruefung.gpg" "$web/v1/seitenpruefung.sources" "$ziel/root/"
-im bash /root/einrichten.sh </dev/null >"$tmp/install.log" 2>&1 || { nein "the lines of docs/linux-schule.md:"; tail -n 20 "$tmp/install.log"; }
-if im apt-get update >"$tmp/update.log" 2>&1 && ! grep -E '^(W|E|N):' "$tmp/update.log" &&
-    grep -q "127.0.0.1:$port/v1 stable InRelease" "$tmp/update.log"; then
-    echo "ok      apt-get update fetches its InRelease, with no warning or error"
-else nein "apt-get update:"; cat "$tmp/update.log"; fi
-if [ "$(installiert)" = "installed $alt-1" ]; then echo "ok      installed: $(installiert)"
-else nein "after apt-get install: $(installiert)"; fi
-if im dialogTest --gtest_brief=1 /usr/bin/seitenpruefung >"$tmp/dialog.log" 2>&1; then
-    echo "ok      the installed program: $(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$tmp/dialog.log")"
-else nein "the installed program fails the dialogue's cases:"; tail -n 20 "$tmp/dialog.log"; fi
-if im sh -c 'seitenpruefung </root/antworten' | cmp -s - "$quelle/tests/verhalten/dialog345.txt"; then
-    echo "ok      seitenpruefung on the PATH answers 3, 4 and 5 as it should"
-else nein "seitenpruefung on the PATH does not answer 3, 4 and 5 as it should"; fi
+grep -q "echo 'SUMME  seitenpruefung.gpg' | sha256sum -c" <<<"$zeilen" ||
+    { echo "docs/linux-schule.md's lines compare no sum with the sheet"; exit 1; }
+unbeaufsichtigt=$(grep -m 1 '^Unattended-Upgrade::Origins-Pattern' "$quelle/docs/linux-schule.md") ||
+    { echo "docs/linux-schule.md names no line for unattended-upgrades"; exit 1; }
 
-echo "== the repository of $neu, the usual update"
-quelleSetzen v2
-im apt-get update >"$tmp/update.log" 2>&1 || { nein "apt-get update:"; cat "$tmp/update.log"; }
-im apt-get upgrade -y -q >"$tmp/upgrade.log" 2>&1 || { nein "apt-get upgrade:"; tail -n 20 "$tmp/upgrade.log"; }
-if [ "$(installiert)" = "installed $neu-1" ] && im seitenpruefung --version | grep -q -F "$neu"; then
-    echo "ok      apt-get upgrade brings $(installiert)"
-else nein "after apt-get upgrade: $(installiert), seitenpruefung --version: $(im seitenpruefung --version)"; fi
+im() { chroot "$ziel" env DEBIAN_FRONTEND=noninteractive LC_ALL=C "$@"; }
+# The source of the repository NAME, where the administrator put it.
+quelleSetzen() {
+    sed "s|^URIs: .*|URIs: $adresse/$1/|" "$web/v1/seitenpruefung.sources" \
+        >"$ziel/etc/apt/sources.list.d/seitenpruefung.sources"
+    rm -f "$ziel"/var/lib/apt/lists/127.0.0.1*
+}
+# shellcheck disable=SC2016  # dpkg-query's fields
+installiert() { im dpkg-query -W -f '${db:Status-Status} ${Version}' "${1:-seitenpruefung}" 2>/dev/null || true; }
+# Unknown to dpkg, or known only as not installed.
+weg() { case "$(installiert)" in "" | not-installed*) return 0 ;; *) return 1 ;; esac; }
 
-echo "== purged"
-im dpkg-query -L seitenpruefung >"$tmp/dateien"
-im apt-get purge -y -q seitenpruefung >"$tmp/purge.log" 2>&1 || { nein "apt-get purge:"; tail -n 20 "$tmp/purge.log"; }
-# What the package brought is gone: its files, and its own folder; the folders it shares stay.
-geblieben=()
-while read -r pfad; do
-    if [ -d "$ziel$pfad" ] && [ "$pfad" != /usr/share/doc/seitenpruefung ]; then continue; fi
-    if [ -e "$ziel$pfad" ] || [ -L "$ziel$pfad" ]; then geblieben+=("$pfad"); fi
-done <"$tmp/dateien"
-if [ ${#geblieben[@]} -eq 0 ] && weg; then
-    echo "ok      apt-get purge leaves none of its $(wc -l <"$tmp/dateien") paths, and dpkg holds nothing of it"
-else nein "after apt-get purge: $(installiert); still there: ${geblieben[*]}"; fi
+# What apt says of each faulty repository on each release, in the words of the notes' table (a row
+# for both releases, or for one), and the exit status of apt-get update; "vorlage" is the placeholder.
+faelle='fremd    *        100 The repository .* is not signed
+fremd    bookworm 100 NO_PUBKEY [0-9A-F]+
+fremd    trixie   100 Missing key [0-9A-F]+
+index    *        100 Hash Sum mismatch|File has unexpected size
+release  *        100 The repository .* is not signed
+release  bookworm 100 BADSIG [0-9A-F]+
+release  trixie   100 Message has been manipulated
+nichtda  *        100 404
+nichtda  *        100 does not have a Release file
+vorlage  *        0   (Could not resolve|Temporary failure resolving) .schule\.example.'
 
-# What apt must say of each faulty repository, and that it installs nothing from it.
-while read -r fall wort; do
-    quelleSetzen "$fall"
-    im apt-get update >"$tmp/update.log" 2>&1 || true
-    if ! grep -q -E "$wort" "$tmp/update.log"; then
-        nein "$fall: apt-get update does not say $wort:"; cat "$tmp/update.log"
-    elif im apt-get install -y -q seitenpruefung >"$tmp/install.log" 2>&1 || ! weg; then
-        nein "$fall: apt-get install took it: $(installiert)"
-    else
-        echo "ok      $fall: refused, nothing installed; apt-get update says:"
-        grep -E "^(W|E):|$wort" "$tmp/update.log" | sed 's/^/            /'
+pruefen() {  # pruefen RELEASE: the repository on a fresh system of that release
+    local release=$1 name fall status muster zustand erwartet architektur deb
+    name=$(debianName "$release")
+    frischesDebian "$ziel" "$tmp/debootstrap.log" "$release"
+    cp "$dialog" "$ziel/usr/local/bin/dialogTest"
+    printf '3\n4\n5\n\n' >"$ziel/root/antworten"
 
-    fi
-done <<'EOF'
-fremd NO_PUBKEY [0-9A-F]+
-index Hash Sum mismatch|File has unexpected size
-release BADSIG [0-9A-F]+
-nichtda 404
-EOF
+    echo "== $name: the repository of $alt added as docs/linux-schule.md says, the program installed"
+    {
+        echo 'set -eu'
+        echo 'sudo() { "$@"; }'
+        echo 'cd /root'
+        echo "${zeilen//SUMME/$summe}"
+    } >"$ziel/root/einrichten.sh"
+    cp "$web/v1/seitenpruefung.gpg" "$web/v1/seitenpruefung.sources" "$web/v1/seitenpruefung.pref" "$ziel/root/"
+    im bash /root/einrichten.sh </dev/null >"$tmp/install.log" 2>&1 || { nein "the lines of docs/linux-schule.md:"; tail -n 20 "$tmp/install.log"; }
+    if grep -q '^seitenpruefung.gpg: OK$' "$tmp/install.log"; then echo "ok      the key's sum is the sheet's"
+    else nein "the key's sum was not compared with the sheet's"; fi
+    if im apt-get update >"$tmp/update.log" 2>&1 && ! grep -E '^(W|E|N):' "$tmp/update.log" &&
+        grep -q "127.0.0.1:$port/v1 stable InRelease" "$tmp/update.log"; then
+        echo "ok      apt-get update fetches its InRelease, with no warning or error"
+    else nein "apt-get update:"; cat "$tmp/update.log"; fi
+    if [ "$(installiert)" = "installed $alt-1" ]; then echo "ok      installed: $(installiert)"
+    else nein "after apt-get install: $(installiert)"; fi
+    if im dialogTest --gtest_brief=1 /usr/bin/seitenpruefung >"$tmp/dialog.log" 2>&1; then
+        echo "ok      the installed program: $(grep -o '[0-9]* tests\? from [0-9]* test suites\? ran' "$tmp/dialog.log")"
+    else nein "the installed program fails the dialogue's cases:"; tail -n 20 "$tmp/dialog.log"; fi
+    if im sh -c 'seitenpruefung </root/antworten' | cmp -s - "$quelle/tests/verhalten/dialog345.txt"; then
+        echo "ok      seitenpruefung on the PATH answers 3, 4 and 5 as it should"
+    else nein "seitenpruefung on the PATH does not answer 3, 4 and 5 as it should"; fi
 
-echo "== the foreign architectures, by apt's simulation and a download"
-# Debian's archive for the native architecture only, so that only the repository's foreign lists are new.
-sed -i 's/^Types: deb$/Types: deb\nArchitectures: amd64/' "$ziel/etc/apt/sources.list.d/debian.sources"
-im dpkg --add-architecture arm64
-im dpkg --add-architecture armhf
-im dpkg --add-architecture armel
-quelleSetzen v1
-im apt-get update >"$tmp/update.log" 2>&1 || { nein "apt-get update:"; cat "$tmp/update.log"; }
-for architektur in arm64 armhf armel; do
-    deb=seitenpruefung_${alt}-1_$architektur.deb
-    if im apt-get install -s "seitenpruefung:$architektur" 2>&1 | grep -q "^Inst seitenpruefung:$architektur ($alt-1 " &&
-        im sh -c "cd /tmp && apt-get download seitenpruefung:$architektur" >"$tmp/download.log" 2>&1 &&
-        cmp -s "$ziel/tmp/$deb" "$web/v1/$deb"; then
-        echo "ok      $architektur: apt would install $alt-1, and fetches the package of the repository"
-    else nein "$architektur: apt-get install -s or download:"; cat "$tmp/download.log"; fi
+    echo "== $name: the next version $neu, and a base-files 99 signed by the school's key beside it"
+    erwartet=$(installiert base-files)
+    quelleSetzen boese
+    im apt-get update >"$tmp/update.log" 2>&1 || { nein "apt-get update:"; cat "$tmp/update.log"; }
+    im apt-get upgrade -s >"$tmp/upgrade.log" 2>&1 || { nein "apt-get upgrade -s:"; tail -n 20 "$tmp/upgrade.log"; }
+    if grep -q "^Inst seitenpruefung \[$alt-1\] ($neu-1 " "$tmp/upgrade.log" && ! grep -q '^Inst base-files' "$tmp/upgrade.log"; then
+        echo "ok      apt-get upgrade would take seitenpruefung $neu-1, and no base-files"
+    else nein "apt-get upgrade -s:"; grep '^Inst' "$tmp/upgrade.log"; fi
+    im apt-get install -y -q --no-install-recommends unattended-upgrades >"$tmp/uu.log" 2>&1 ||
+        { nein "unattended-upgrades could not be installed:"; tail -n 20 "$tmp/uu.log"; }
+    echo "$unbeaufsichtigt" >"$ziel/etc/apt/apt.conf.d/51seitenpruefung"
+    im unattended-upgrade >>"$tmp/uu.log" 2>&1 || { nein "unattended-upgrade:"; tail -n 20 "$tmp/uu.log"; }
+    if [ "$(installiert)" = "installed $neu-1" ] && [ "$(installiert base-files)" = "$erwartet" ] &&
+        [ ! -e "$ziel/etc/base-files-99" ]; then
+        echo "ok      unattended-upgrade brings seitenpruefung $neu-1, base-files stays Debian's ($erwartet)"
+    else nein "after unattended-upgrade: seitenpruefung $(installiert), base-files $(installiert base-files)"; fi
+
+    echo "== $name: purged"
+    im dpkg-query -L seitenpruefung >"$tmp/dateien"
+    im apt-get purge -y -q seitenpruefung >"$tmp/purge.log" 2>&1 || { nein "apt-get purge:"; tail -n 20 "$tmp/purge.log"; }
+    # What the package brought is gone: its files, and its own folder; the folders it shares stay.
+    local geblieben=() pfad
+    while read -r pfad; do
+        if [ -d "$ziel$pfad" ] && [ "$pfad" != /usr/share/doc/seitenpruefung ]; then continue; fi
+        if [ -e "$ziel$pfad" ] || [ -L "$ziel$pfad" ]; then geblieben+=("$pfad"); fi
+    done <"$tmp/dateien"
+    if [ ${#geblieben[@]} -eq 0 ] && weg; then
+        echo "ok      apt-get purge leaves none of its $(wc -l <"$tmp/dateien") paths, and dpkg holds nothing of it"
+    else nein "after apt-get purge: $(installiert); still there: ${geblieben[*]}"; fi
+
+    echo "== $name: the faulty repositories"
+    for fall in $(awk '{ print $1 }' <<<"$faelle" | uniq); do
+        if [ "$fall" = vorlage ]; then
+            cp "$tmp/juenger/seitenpruefung.sources" "$ziel/etc/apt/sources.list.d/seitenpruefung.sources"
+        else
+            quelleSetzen "$fall"
+        fi
+        status=0
+        im apt-get update >"$tmp/update.log" 2>&1 || status=$?
+        zustand=ok
+        while read -r _ fuer erwartet muster; do
+            [ "$fuer" = '*' ] || [ "$fuer" = "$release" ] || continue
+            grep -q -E "$muster" "$tmp/update.log" || { nein "$fall: apt-get update does not say $muster"; zustand=; }
+            [ "$status" -eq "$erwartet" ] || { nein "$fall: apt-get update exits with $status, not $erwartet"; zustand=; }
+        done < <(awk -v fall="$fall" '$1 == fall' <<<"$faelle")
+        if im apt-get install -y -q seitenpruefung >"$tmp/install.log" 2>&1 || ! weg; then
+            nein "$fall: apt-get install took it: $(installiert)"
+        elif [ -n "$zustand" ]; then
+            echo "ok      $fall: refused, nothing installed; apt-get update exits with $status and says:"
+            grep -E '^(W|E):' "$tmp/update.log" | sed 's/^/            /'
+        else cat "$tmp/update.log"; fi
+    done
+
+    echo "== $name: the planned change of keys"
+    cp "$tmp/beide/seitenpruefung.gpg" "$ziel/etc/apt/keyrings/seitenpruefung.gpg"
+    quelleSetzen wechsel
+    if im apt-get update >"$tmp/update.log" 2>&1 && ! grep -E '^(W|E|N):' "$tmp/update.log" &&
+        im apt-get install -s seitenpruefung 2>&1 | grep -q "^Inst seitenpruefung ($alt-1 "; then
+        echo "ok      the keyring of both keys takes the repository signed by the next one"
+    else nein "the keyring of both keys, the next one's repository:"; cat "$tmp/update.log"; fi
+    cp "$web/v1/seitenpruefung.gpg" "$ziel/etc/apt/keyrings/seitenpruefung.gpg"
+
+    echo "== $name: an older Release at the same address"
+    quelleSetzen v2
+    im apt-get update >"$tmp/update.log" 2>&1 || { nein "apt-get update:"; cat "$tmp/update.log"; }
+    mv "$web/v2" "$tmp/v2.web"
+    cp -a "$web/v1" "$web/v2"
+    status=0
+    im apt-get update >"$tmp/update.log" 2>&1 || status=$?
+    if [ "$status" -eq 0 ] && ! grep -E '^(W|E):' "$tmp/update.log" &&
+        im apt-get install -s seitenpruefung 2>&1 | grep -q "^Inst seitenpruefung ($neu-1 "; then
+        echo "ok      apt-get update exits with 0, says nothing, and keeps the newer lists ($neu-1)"
+    else nein "an older Release:"; cat "$tmp/update.log"; fi
+    rm -rf "$web/v2"
+    mv "$tmp/v2.web" "$web/v2"
+
+    echo "== $name: the foreign architectures, by apt's simulation and a download"
+    # Debian's archive for the native architecture only, so that only the repository's foreign lists are new.
+    sed -i 's/^Types: deb$/Types: deb\nArchitectures: amd64/' "$ziel/etc/apt/sources.list.d/debian.sources"
+    im dpkg --add-architecture arm64
+    im dpkg --add-architecture armhf
+    im dpkg --add-architecture armel
+    quelleSetzen v1
+    im apt-get update >"$tmp/update.log" 2>&1 || { nein "apt-get update:"; cat "$tmp/update.log"; }
+    for architektur in arm64 armhf armel; do
+        deb=seitenpruefung_${alt}-1_$architektur.deb
+        if im apt-get install -s "seitenpruefung:$architektur" 2>&1 | grep -q "^Inst seitenpruefung:$architektur ($alt-1 " &&
+            im sh -c "cd /tmp && apt-get download seitenpruefung:$architektur" >"$tmp/download.log" 2>&1 &&
+            cmp -s "$ziel/tmp/$deb" "$web/v1/$deb"; then
+            echo "ok      $architektur: apt would install $alt-1, and fetches the package of the repository"
+        else nein "$architektur: apt-get install -s or download:"; cat "$tmp/download.log"; fi
+    done
+    frischesDebianWeg "$ziel"
+}
+
+for release in "${releases[@]}"; do
+    pruefen "$release"
 done
-
-echo "== the apt repository on a fresh Debian 12 ($((SECONDS - beginn)) s in all)"
+echo "== the apt repository on a fresh $(for r in "${releases[@]}"; do debianName "$r"; done | paste -sd, | sed 's/,/ and /g') ($((SECONDS - beginn)) s in all)"
 exit "$fehler"
