@@ -68,7 +68,8 @@ for preset in "${presets[@]}"; do
     bau="$quelle/build-pakete/$preset"
     echo "== $preset, in $bau"
     {
-        cmake --preset "$preset" -B "$bau" -DBUILD_TESTING=OFF &&
+        # (Without the tests, the presets' GoogleTest source is a variable that nothing reads.)
+        cmake --preset "$preset" -B "$bau" -DBUILD_TESTING=OFF --no-warn-unused-cli &&
             cmake --build "$bau" &&
             rm -rf "$bau/gepackt" &&
             cpack --config "$bau/CPackConfig.cmake" -B "$bau/gepackt"

@@ -116,6 +116,11 @@ echo "   sha256sum -c SHA256SUMS: $(grep -c ': OK$' "$tmp/verteilen.log") lines 
 for datei in seitenpruefung.gpg seitenpruefung.sources seitenpruefung.pref seitenpruefung.schluessel.txt dists/stable/InRelease; do
     [ -s "$ziel/home/lernende/seitenpruefung/pakete/$datei" ] || { echo "the repository has no $datei"; exit 1; }
 done
+# The builds of every preset as this release's CMake and compilers see them: without a warning.
+if grep -n -A 6 -E 'CMake Warning|warning:' "$ziel"/home/lernende/seitenpruefung/build-pakete/*.log; then
+    echo "the builds of the packages warn (above)"
+    exit 1
+fi
 echo "   ran in $((SECONDS - lauf)) s"
 
 if [ -n "$vergleich" ]; then
