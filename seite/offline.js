@@ -53,15 +53,19 @@ self.addEventListener('activate', (e) => {
 // The page asks which version is kept, to say so.
 self.addEventListener('message', (e) => e.data === 'version' && e.ports[0]?.postMessage(VERSION));
 
-// Every navigation within the folder gets its page; everything else of this folder as the cache has it,
-// and what it has not from the network.
+// The worker answers for what is its own: the folder's address and its index.html, whatever their
+// query, with the kept page, and each file of its version as the cache has it (from the network where
+// it has not). Every other request in its scope, a site's other pages beside the folder, LIESMICH.txt,
+// a name that is not there, goes to the network as if there were no worker.
+const EIGENE = new Set(DATEIEN.map(([name]) => name));
 self.addEventListener('fetch', (e) => {
     const bereich = self.registration.scope;
     if (e.request.method !== 'GET' || !e.request.url.startsWith(bereich)) {
         return;
     }
-    const pfad = new URL(e.request.url).pathname;
-    const name = e.request.mode === 'navigate' || pfad === new URL(bereich).pathname ? 'index.html'
-        : pfad.slice(new URL(bereich).pathname.length);
+    const name = new URL(e.request.url).pathname.slice(new URL(bereich).pathname.length) || 'index.html';
+    if (!EIGENE.has(name)) {
+        return;
+    }
     e.respondWith((async () => (await (await caches.open(SPEICHER)).match(name)) ?? fetch(e.request))());
 });

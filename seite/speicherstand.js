@@ -62,9 +62,16 @@ function speicherstand(zeile) {
         }
     };
     zeigen('laedt');
-    // Once the page has loaded: the worker's install then takes nothing from it.
+    // Once the page has loaded: the worker's install then takes nothing from it. A browser looks for a
+    // new worker by itself only now and then (WebKit, where the host lets it keep files long, not when
+    // the app is opened from a link): the page asks for one at every opening, past the HTTP cache
+    // (updateViaCache), so that a new version comes by the second opening after its upload. Without
+    // the network the question fails, and the kept version runs on.
     const anmelden = () => navigator.serviceWorker.register('offline.js', { updateViaCache: 'none' }).then((anmeldung) => {
         anmeldung.addEventListener('updatefound', () => verfolgen(anmeldung));
+        if (anmeldung.active && !anmeldung.installing && !anmeldung.waiting) {
+            anmeldung.update().catch(() => {});
+        }
         return verfolgen(anmeldung);
     // Refused: the server's doing, unless the browser keeps nothing for this page at all.
     }, () => caches.keys().then(() => zeigen('server'), () => zeigen('browser')));

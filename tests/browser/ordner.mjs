@@ -1,9 +1,12 @@
 // A web folder served from a path of the loopback, as from a school's server: the folder's own address
 // is its index.html. Every request is noted; what a file holds, and its type, the caller says.
-//   await ordnerServieren(DATEI, ANFRAGEN, { umleiten }): DATEI(NAME) gives { inhalt, art } of the
-//   folder's file NAME, or null for none, or a promise of either; each request's method and path go to the list ANFRAGEN;
-//   umleiten: .../index.html is redirected to the folder's address, as hosts with "clean URLs" do.
-//   Gives { adresse, server }.
+//   await ordnerServieren(DATEI, ANFRAGEN, { umleiten, ordner }): DATEI(NAME) gives { inhalt, art } of
+//   the folder's file NAME, or null for none, or a promise of either; each request's method and path
+//   go to the list ANFRAGEN; umleiten: .../index.html is redirected to the folder's address, as hosts
+//   with "clean URLs" do; ordner: the folder's path, ORDNER unless given ('/': the folder's files at
+//   the site's root). The folder's address without its last slash is redirected to it, as every host
+//   does, in an answer that no browser keeps. Gives { adresse, server, netz }: netz.getrennt = true
+//   cuts every connection without an answer, as a network that is gone.
 //   ausDemOrdner(FOLDER, NAME): the file as it lies in FOLDER, with its type, or null
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -22,15 +25,24 @@ export function ausDemOrdner(ordner, name) {
     }
 }
 
-export async function ordnerServieren(datei, anfragen, { umleiten = false } = {}) {
+export async function ordnerServieren(datei, anfragen, { umleiten = false, ordner = ORDNER } = {}) {
+    const netz = { getrennt: false };
     const server = createServer(async (anfrage, antwort) => {
         const pfad = new URL(anfrage.url, 'http://ordner').pathname;
         anfragen.push(`${anfrage.method} ${pfad}`);
-        if (umleiten && pfad === `${ORDNER}index.html`) {
-            antwort.writeHead(301, { Location: ORDNER }).end();
+        if (netz.getrennt) {
+            anfrage.socket.destroy();
             return;
         }
-        const name = pfad === ORDNER ? 'index.html' : pfad.startsWith(ORDNER) ? pfad.slice(ORDNER.length) : '';
+        if (`${pfad}/` === ordner) {
+            antwort.writeHead(301, { Location: ordner, 'Cache-Control': 'no-store' }).end();
+            return;
+        }
+        if (umleiten && pfad === `${ordner}index.html`) {
+            antwort.writeHead(301, { Location: ordner }).end();
+            return;
+        }
+        const name = pfad === ordner ? 'index.html' : pfad.startsWith(ordner) ? pfad.slice(ordner.length) : '';
         const gefunden = name ? await datei(name) : null;
         if (gefunden === null) {
             antwort.writeHead(404).end();
@@ -39,5 +51,5 @@ export async function ordnerServieren(datei, anfragen, { umleiten = false } = {}
         }
     });
     await new Promise((bereit) => server.listen(0, '127.0.0.1', bereit));
-    return { adresse: `http://127.0.0.1:${server.address().port}${ORDNER}`, server };
+    return { adresse: `http://127.0.0.1:${server.address().port}${ordner}`, server, netz };
 }

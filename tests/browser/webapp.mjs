@@ -37,7 +37,7 @@ const versionB = arbeiterDaten(ordnerB).version;
 // that the page can be seen keeping the app.
 const server = { ordner: ordnerA, arbeiterArt: artVon('offline.js'), arbeiterAus: null, langsam: null };
 const anfragen = [];
-const { adresse, server: http } = await ordnerServieren(async (name) => {
+const { adresse, server: http, netz } = await ordnerServieren(async (name) => {
     const datei = ausDemOrdner(name === 'offline.js' ? server.arbeiterAus ?? server.ordner : server.ordner, name);
     if (name === server.langsam) {
         await pause(1000);
@@ -105,7 +105,23 @@ try {
                 `saying ${JSON.stringify(zuletzt.text)}; kept: ${JSON.stringify(b)}`];
         });
         urteil('keinFehler', browser.fehler.length === 0, browser.fehler.join('; '));
+        // The address without its last slash: the server's redirect brings the app; without the network
+        // there is nobody to redirect it, and the app does not start there, while the address with the
+        // slash still opens it.
+        // (After the check of the console: a navigation without the network is an error there.)
+        await pruefen('ohneSchraegstrich', async () => {
+            await browser.laden(adresse.slice(0, -1));
+            const mitNetz = await titel(browser);
+            netz.getrennt = true;
+            await browser.laden(adresse.slice(0, -1)).catch(() => {});
+            const ohneNetz = await browser.ausfuehren(() => document.getElementById('bildschirm') !== null).catch(() => false);
+            await browser.laden(adresse);
+            await laeuft(browser);
+            return [mitNetz === `seitenpruefung ${versionB}` && !ohneNetz,
+                `with the network it opened "${mitNetz}"; without, the app ${ohneNetz ? 'started' : 'did not start'} there`];
+        });
     } finally {
+        netz.getrennt = false;
         server.ordner = ordnerA;
         await browser.beenden();
     }
@@ -141,6 +157,52 @@ try {
         server.arbeiterArt = artVon('offline.js');
         server.arbeiterAus = null;
         await frisch.beenden();
+    }
+
+    // The folder's files at a site's root, beside the site's own pages (a teacher's own web space): the
+    // worker, whose scope is the whole site then, answers for its own files alone. The site's page, the
+    // folder's LIESMICH.txt and a name that is not there reach the server, online and with the
+    // connection cut, and none of them is the app; the app itself still opens without the network.
+    const seiten = { 'impressum.html': '<!DOCTYPE html><html lang="de"><title>Impressum</title><p>Impressum der Schule</p></html>' };
+    const liesmich = readFileSync(path.join(ordnerA, 'LIESMICH.txt'), 'utf8').split('\n')[0];
+    const auftritt = { anfragen: [] };
+    const { adresse: auftrittAdresse, server: auftrittHttp, netz: auftrittNetz } = await ordnerServieren((name) =>
+        (seiten[name] ? { inhalt: seiten[name], art: artVon(name) } : ausDemOrdner(ordnerA, name)), auftritt.anfragen, { ordner: '/' });
+    const fremde = [['impressum.html', 'Impressum der Schule'], ['LIESMICH.txt', liesmich], ['fehlt.html', '']];
+    // Each page opened: whether its request reached the server, and what the browser shows, where it
+    // lets the test read it (Firefox's own page of a cut connection does not).
+    const oeffnenAlsSeite = async (browser, name) => {
+        const vorher = auftritt.anfragen.length;
+        await browser.laden(`${auftrittAdresse}${name}`).catch(() => {});
+        const gezeigt = await browser.ausfuehren(() => ({ app: document.getElementById('bildschirm') !== null, text: document.body?.innerText ?? '' }))
+            .catch((e) => ({ app: false, text: `(not to be read: ${e.message.split('\n')[0]})` }));
+        return { name, gefragt: auftritt.anfragen.slice(vorher).includes(`GET /${name}`), ...gezeigt };
+    };
+    const seite = await oeffnen(browserName, {});
+    try {
+        await seite.laden(auftrittAdresse);
+        await standIst(seite, 'gespeichert');
+        await aktiv(seite);
+        await pruefen('nurDasEigene', async () => {
+            const gezeigt = [];
+            for (const [name] of fremde) {
+                gezeigt.push(await oeffnenAlsSeite(seite, name));
+            }
+            return [gezeigt.every((g, i) => g.gefragt && !g.app && g.text.includes(fremde[i][1])), JSON.stringify(gezeigt)];
+        });
+        await pruefen('nurDasEigeneOhneNetz', async () => {
+            auftrittNetz.getrennt = true;
+            const gezeigt = [];
+            for (const [name] of fremde) {
+                gezeigt.push(await oeffnenAlsSeite(seite, name));
+            }
+            await seite.laden(auftrittAdresse);
+            await laeuft(seite);
+            return [gezeigt.every((g) => g.gefragt && !g.app), `${JSON.stringify(gezeigt)}; the app opened from the cache`];
+        });
+    } finally {
+        await seite.beenden();
+        auftrittHttp.close();
     }
 
     // A room without the internet, as the teachers' notes say: the folder from Python's http.server,
