@@ -48,15 +48,20 @@ function speicherstand(zeile) {
         arbeiter.postMessage('version', [kanal.port2]);
     });
     // A worker that installs keeps its version; once it is active, it holds it whole and the version
-    // before is gone (an install that fails leaves the one before, or none).
+    // before is gone (an install that fails leaves the one before, or none). Only the last look counts:
+    // a worker that answers late, after a newer one took over, says nothing of now.
+    let letzterBlick = 0;
     const verfolgen = async (anmeldung) => {
+        const blick = ++letzterBlick;
         const neu = anmeldung.installing ?? anmeldung.waiting ?? (anmeldung.active?.state === 'activating' ? anmeldung.active : null);
         if (neu) {
             zeigen('laedt');
             neu.addEventListener('statechange', () => verfolgen(anmeldung), { once: true });
         } else if (anmeldung.active) {
             const version = await versionVon(anmeldung.active);
-            zeigen(version === zeile.dataset.version ? 'gespeichert' : 'neuGeladen', version);
+            if (blick === letzterBlick) {
+                zeigen(version === zeile.dataset.version ? 'gespeichert' : 'neuGeladen', version);
+            }
         } else {
             zeigen('server');
         }

@@ -136,15 +136,15 @@ async function durchlaufen(browser, fall) {
     return [z.text === fall.erwartet && z.ende === fall.ende, `shown ${JSON.stringify(z.text)}, ended "${z.ende}"`];
 }
 
-// The app opened as from a link or the home screen: a navigation that a page starts, from the server's
-// own page at its root, not the driver's loading of an address (which a browser may take as a reload).
+// The app opened as from a link or the home screen: a navigation that a page starts, from a page of the
+// site's own beside the folder, not the driver's loading of an address (which a browser may take as a
+// reload).
+mkdirSync(wurzel, { recursive: true });
+writeFileSync(path.join(wurzel, 'start.html'), '<!DOCTYPE html><html lang="de"><meta charset="utf-8"><title>Start</title>' +
+    `<link rel="icon" href="data:,"><a id="app" href="${ORDNER}">Seitenprüfung</a></html>`);
 async function vonEinemLink(browser) {
-    await browser.laden(`http://127.0.0.1:${port}/`);
-    await browser.ausfuehren((ziel) => {
-        const link = Object.assign(document.createElement('a'), { href: ziel, textContent: 'Seitenprüfung' });
-        document.documentElement.append(link);
-        link.click();
-    }, adresse);
+    await browser.laden(`http://127.0.0.1:${port}/start.html`);
+    await browser.ausfuehren(() => document.getElementById('app').click());
     await warten(async () => (await titel(browser).catch(() => '')).startsWith('seitenpruefung'), 'opened from a link');
 }
 
