@@ -27,6 +27,10 @@ import re
 import shutil
 import sys
 
+# The type of each file that the worker keeps, by its name's ending: it keeps each under this type,
+# whatever the host sends. A kept file of another ending fails the build.
+TYPEN = {".html": "text/html; charset=utf-8", ".webmanifest": "application/manifest+json", ".png": "image/png"}
+
 # The web folder's page names its manifest and its icons; only relative addresses, so that the folder
 # works from any path of a server.
 WEB_KOPF = """<link rel="icon" href="symbol-192.png">
@@ -120,10 +124,13 @@ def web_ordner(a, seite):
     for datei in a.web_dateien:
         shutil.copyfile(datei, a.web / datei.name)
     # The worker keeps every file of the folder, in this order, but the notes (.txt), which are for whoever
-    # uploads it.
+    # uploads it: each with its sum and its type.
     behalten = ["index.html"] + [datei.name for datei in a.web_dateien if datei.suffix != ".txt"]
-    dateien = [[name, "sha256-" + base64.b64encode(hashlib.sha256((a.web / name).read_bytes()).digest()).decode()]
-               for name in behalten]
+    for name in behalten:
+        if pathlib.Path(name).suffix not in TYPEN:
+            sys.exit(f"the worker would keep {name}, and no type is known for its ending")
+    dateien = [[name, "sha256-" + base64.b64encode(hashlib.sha256((a.web / name).read_bytes()).digest()).decode(),
+                TYPEN[pathlib.Path(name).suffix]] for name in behalten]
     liste = json.dumps(dateien)
     arbeiter = lesen(a.arbeiter)
     for platz, inhalt in (("'@VERSION@'", json.dumps(a.version)), ("@DATEIEN@", liste),

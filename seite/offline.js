@@ -8,27 +8,26 @@
 'use strict';
 
 const VERSION = '@VERSION@';
-const DATEIEN = @DATEIEN@; // [name, SHA-256 of its bytes] of every file of this version
+const DATEIEN = @DATEIEN@; // [name, SHA-256 of its bytes, its type] of every file of this version
 // Caches are the origin's: a name of this folder's own, so that copies at other paths keep theirs.
 const ART = `seitenpruefung ${self.registration.scope} `;
 const SPEICHER = `${ART}${VERSION} @KENNUNG@`;
 // What is kept of a file is a copy of its own: its bytes as they arrived (decoded, however the host
-// compressed them), with the type that its name gives, as a plain answer. A host that redirects
+// compressed them), with the type that the build gave it, as a plain answer. A host that redirects
 // (…/index.html to …/, as "clean URLs" do) or names another type gives the same copy; the redirected
 // answer itself would be refused for a navigation, by Chromium at least, and the app dead.
-const TYPEN = { html: 'text/html; charset=utf-8', webmanifest: 'application/manifest+json', png: 'image/png' };
-const sauber = async (antwort, name) => new Response(await antwort.blob(), { headers: { 'Content-Type': TYPEN[name.split('.').pop()] } });
+const sauber = async (antwort, typ) => new Response(await antwort.blob(), { headers: { 'Content-Type': typ } });
 
 self.addEventListener('install', (e) => {
     e.waitUntil((async () => {
         const speicher = await caches.open(SPEICHER);
         try {
-            await Promise.all(DATEIEN.map(async ([name, summe]) => {
+            await Promise.all(DATEIEN.map(async ([name, summe, typ]) => {
                 const antwort = await fetch(name, { cache: 'reload', integrity: summe });
                 if (!antwort.ok || antwort.type !== 'basic') {
                     throw new Error(`${name}: ${antwort.status} ${antwort.type}`);
                 }
-                await speicher.put(name, await sauber(antwort, name));
+                await speicher.put(name, await sauber(antwort, typ));
             }));
         } catch (fehler) {
             // What came before the failure goes too: no half version stays behind.

@@ -60,9 +60,14 @@ if [ ${#fehlt[@]} -gt 0 ]; then
 fi
 
 mkdir -p "$quelle/build-pakete"
-# What an earlier run made goes; an earlier repository's dists/ and pool/ only once it is clear that no
-# new one replaces them, since the new one must not be older (paketquelle.sh reads its date).
+# What an earlier run made goes, named, so that the folder and its SHA256SUMS hold this run's alone;
+# an earlier repository's dists/ and pool/ only once it is clear that no new one replaces them, since
+# the new one must not be older (paketquelle.sh reads its date).
 quellenDateien=(seitenpruefung.gpg seitenpruefung.sources seitenpruefung.pref seitenpruefung.schluessel.txt)
+mapfile -t frueher < <(cd "$ziel" && compgen -G 'seitenpruefung[-_]*' | LC_ALL=C sort)
+if [ ${#frueher[@]} -gt 0 ]; then
+    echo "== removed from $ziel, made by an earlier run: ${frueher[*]}"
+fi
 rm -f "$ziel"/seitenpruefung[-_]* "${quellenDateien[@]/#/$ziel/}" "$ziel/SHA256SUMS"
 for preset in "${presets[@]}"; do
     bau="$quelle/build-pakete/$preset"

@@ -92,7 +92,7 @@ export function arbeiterDaten(ordner) {
     const arbeiter = readFileSync(path.join(ordner, 'offline.js'), 'utf8');
     return {
         version: JSON.parse(arbeiter.match(/^const VERSION = (".*");$/m)[1]),
-        dateien: JSON.parse(arbeiter.match(/^const DATEIEN = (.*); /m)[1]),
+        dateien: JSON.parse(arbeiter.match(/^const DATEIEN = (.*); /m)[1]).map(([name, summe]) => [name, summe]),
     };
 }
 

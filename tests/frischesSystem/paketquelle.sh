@@ -174,6 +174,14 @@ done
 if "$quelle/verpackung/paketquelle.sh" --schluessel "$tmp/v1/schluessel.asc" 'Schule <it@schule.example>' >"$tmp/git.log" 2>&1 ||
     [ -e "$tmp/v1/schluessel.asc" ]; then nein "paketquelle.sh made a key inside a git checkout"; cat "$tmp/git.log"
 else echo "ok      no key inside a git checkout: $(cut -c 1-90 "$tmp/git.log")..."; fi
+# Outside a git checkout (the scripts copied away from it), the time must be given.
+cp -a "$quelle/verpackung" "$tmp/ohneGit"
+rm -rf "$tmp/juenger/dists"
+if env -u SOURCE_DATE_EPOCH "$tmp/ohneGit/paketquelle.sh" "$tmp/juenger" "$tmp/schule.asc" >"$tmp/ohneGit.log" 2>&1 ||
+    ! grep -q 'SOURCE_DATE_EPOCH must give' "$tmp/ohneGit.log" ||
+    ! SOURCE_DATE_EPOCH=$eintrag "$tmp/ohneGit/paketquelle.sh" "$tmp/juenger" "$tmp/schule.asc" >/dev/null 2>&1; then
+    nein "paketquelle.sh outside a git checkout:"; cat "$tmp/ohneGit.log"
+else echo "ok      outside a git checkout: $(cat "$tmp/ohneGit.log"), and with it, it makes the repository"; fi
 # The sheet's sum is the keyring's, the fingerprint the key's.
 blatt=$web/v1/seitenpruefung.schluessel.txt
 summe=$(sed -n "s/^echo '\([0-9a-f]\{64\}\)  seitenpruefung.gpg' | sha256sum -c$/\1/p" "$blatt")

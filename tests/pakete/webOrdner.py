@@ -42,7 +42,9 @@ def main():
     # worker keeps each but itself and the notes, under its sum.
     arbeiter = (ordner / "offline.js").read_text(encoding="utf-8")
     treffer = re.search(r"^const DATEIEN = (.*); ", arbeiter, re.M)
-    behalten = dict(json.loads(treffer.group(1))) if treffer else {}
+    liste = json.loads(treffer.group(1)) if treffer else []
+    behalten = {name: summe for name, summe, _ in liste}
+    typen = {name: typ for name, _, typ in liste}
     index = (ordner / "index.html").read_text(encoding="utf-8")
     manifest = json.loads((ordner / "manifest.webmanifest").read_text(encoding="utf-8"))
     genannt = {"index.html"} | {s["src"] for s in manifest.get("icons", [])} | {
@@ -55,6 +57,10 @@ def main():
         summe = "sha256-" + base64.b64encode(hashlib.sha256(datei.read_bytes()).digest()).decode() if datei.is_file() else None
         pruefe(behalten.get(name) == summe, f"the worker keeps {name} under {behalten.get(name)}, not {summe}")
     pruefe(sorted(behalten) == sorted(genannt), f"the worker keeps {sorted(behalten)}, not {sorted(genannt)}")
+    # Each kept under the type its kind has, whatever the host sends.
+    for name, art in (("index.html", "text/html"), ("manifest.webmanifest", "application/manifest+json"),
+                      ("symbol-192.png", "image/png")):
+        pruefe(typen.get(name, "").split(";")[0] == art, f"the worker keeps {name} as {typen.get(name)!r}, not {art}")
 
     for feld, wert in (("lang", "de"), ("start_url", "./"), ("scope", "./"), ("display", "standalone")):
         pruefe(manifest.get(feld) == wert, f"the manifest's {feld} is {manifest.get(feld)!r}, not {wert!r}")
