@@ -48,35 +48,23 @@ function speicherstand(zeile) {
         arbeiter.postMessage('version', [kanal.port2]);
     });
     // A worker that installs keeps its version; once it is active, it holds it whole and the version
-    // before is gone (an install that fails leaves the one before, or none). Only the last look counts:
-    // a worker that answers late, after a newer one took over, says nothing of now.
-    let letzterBlick = 0;
+    // before is gone (an install that fails leaves the one before, or none).
     const verfolgen = async (anmeldung) => {
-        const blick = ++letzterBlick;
         const neu = anmeldung.installing ?? anmeldung.waiting ?? (anmeldung.active?.state === 'activating' ? anmeldung.active : null);
         if (neu) {
             zeigen('laedt');
             neu.addEventListener('statechange', () => verfolgen(anmeldung), { once: true });
         } else if (anmeldung.active) {
             const version = await versionVon(anmeldung.active);
-            if (blick === letzterBlick) {
-                zeigen(version === zeile.dataset.version ? 'gespeichert' : 'neuGeladen', version);
-            }
+            zeigen(version === zeile.dataset.version ? 'gespeichert' : 'neuGeladen', version);
         } else {
             zeigen('server');
         }
     };
     zeigen('laedt');
-    // Once the page has loaded: the worker's install then takes nothing from it. A browser looks for a
-    // new worker by itself only now and then (WebKit, where the host lets it keep files long, not when
-    // the app is opened from a link): the page asks for one at every opening, past the HTTP cache
-    // (updateViaCache), so that a new version comes by the second opening after its upload. Without
-    // the network the question fails, and the kept version runs on.
+    // Once the page has loaded: the worker's install then takes nothing from it.
     const anmelden = () => navigator.serviceWorker.register('offline.js', { updateViaCache: 'none' }).then((anmeldung) => {
         anmeldung.addEventListener('updatefound', () => verfolgen(anmeldung));
-        if (anmeldung.active && !anmeldung.installing && !anmeldung.waiting) {
-            anmeldung.update().catch(() => {});
-        }
         return verfolgen(anmeldung);
     // Refused: the server's doing, unless the browser keeps nothing for this page at all.
     }, () => caches.keys().then(() => zeigen('server'), () => zeigen('browser')));

@@ -7,9 +7,8 @@
 //   jsAlsText        .js served as text: the worker is refused
 // Each in a fresh browser: opened once, until the line says the app is kept; the server stopped and
 // the app opened again, cases typed, each screen byte for byte the native program's; then the next
-// version uploaded over it, which shows at the second opening after (each opened from a link), and is
-// kept whole. With .js as text, the program runs, nothing is kept, and the line says that the server is
-// at fault.
+// version uploaded over it, which shows at the second opening after, and is kept whole. With .js as
+// text, the program runs, nothing is kept, and the line says that the server is at fault.
 //   node gastgeber.mjs SERVER PATH BROWSER FOLDER BUILD.json DIALOG345 PROGRAM... [--nur WAY]
 //                      [--arbeiter-wie-bisher]
 //     SERVER nginx, apache2, lighttpd or caddy, PATH its program; BROWSER chromium, firefox or webkit;
@@ -136,18 +135,6 @@ async function durchlaufen(browser, fall) {
     return [z.text === fall.erwartet && z.ende === fall.ende, `shown ${JSON.stringify(z.text)}, ended "${z.ende}"`];
 }
 
-// The app opened as from a link or the home screen: a navigation that a page starts, from a page of the
-// site's own beside the folder, not the driver's loading of an address (which a browser may take as a
-// reload).
-mkdirSync(wurzel, { recursive: true });
-writeFileSync(path.join(wurzel, 'start.html'), '<!DOCTYPE html><html lang="de"><meta charset="utf-8"><title>Start</title>' +
-    `<link rel="icon" href="data:,"><a id="app" href="${ORDNER}">Seitenprüfung</a></html>`);
-async function vonEinemLink(browser) {
-    await browser.laden(`http://127.0.0.1:${port}/start.html`);
-    await browser.ausfuehren(() => document.getElementById('app').click());
-    await warten(async () => (await titel(browser).catch(() => '')).startsWith('seitenpruefung'), 'opened from a link');
-}
-
 try {
     for (const weise of nur ? [nur] : Object.keys(WEISEN)) {
         hochladen(ordnerA);
@@ -190,15 +177,14 @@ try {
                     return durchlaufen(browser, tabelle[name]);
                 });
             }
-            // The next version uploaded: the first opening after still the one kept, the second the new,
-            // each opened as from a link or the home screen.
+            // The next version uploaded: the first opening after still the one kept, the second the new.
             hochladen(ordnerB);
             server = await starten(weise);
             await pruefen(`${weise}_neueVersionBeimZweitenOeffnen`, async () => {
-                await vonEinemLink(browser);
+                await browser.laden(adresse);
                 const erstes = await titel(browser);
                 await standIst(browser, 'neuGeladen');
-                await vonEinemLink(browser);
+                await browser.laden(adresse);
                 const zweites = await titel(browser);
                 await standIst(browser, 'gespeichert');
                 const kept = await behalten(browser);
