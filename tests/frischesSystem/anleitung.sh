@@ -52,48 +52,41 @@ zeilenAus() {  # zeilenAus FILE SECTION
     zeilen=$(awk -v abschnitt="## $2" '
         /^## / { drin = ($0 == abschnitt) }
         drin && /^```/ { block = !block && $0 == "```sh"; next }
+        drin && block && teil != "" { sub(/^[ \t]+/, "") }
         drin && block && /\\$/ { sub(/\\$/, ""); teil = teil $0; next }
         drin && block { print teil $0; teil = "" }' "$quelle/$1")
     [ -n "$zeilen" ] || { echo "$1 has no lines in its section \"$2\"" >&2; return 1; }
     echo "$zeilen"
 }
-# Each line checked on its own: a line of commands joined by && fails as a whole.
 zeilen=$(zeilenAus README.md "On a fresh Debian or Ubuntu")
 pakete=$(zeilenAus docs/verteilen.md "Every package in one line")
 paketquelle=$(zeilenAus docs/verteilen.md "A signed apt repository")
-{
+# A script of LINES for the user lernende, run in FOLDER, each line checked on its own (a line of
+# commands joined by && fails as a whole); the line that starts the program gets the answers, and its
+# dialogue is kept.
+skript() {  # skript WHERE FOLDER LINES
+    local wo=$1 ordner=$2 zeilen=$3 n=0 zeile
     echo 'set -u'
     echo 'export QUELLE=/srv/seitenpruefung.git DEBIAN_FRONTEND=noninteractive'
-    echo 'cd "$HOME"'
-    echo 'gestartet=nein'
-    n=0
+    echo "cd $ordner"
     while IFS= read -r zeile; do
         n=$((n + 1))
         printf 'printf "\\n$ %%s\\n" %q\n' "$zeile"
         if [[ $zeile =~ build/seitenpruefung$ ]]; then
-            printf '%s <"$HOME/antworten" >"$HOME/dialog" || { echo "README line %d failed with status $?"; exit 1; }\n' \
-                "$zeile" "$n"
+            printf '%s <"$HOME/antworten" >"$HOME/dialog" || { echo "%s line %d failed with status $?"; exit 1; }\n' \
+                "$zeile" "$wo" "$n"
             echo 'cat "$HOME/dialog"; gestartet=ja'
         else
-            printf '%s </dev/null || { echo "README line %d failed with status $?"; exit 1; }\n' "$zeile" "$n"
+            printf '%s </dev/null || { echo "%s line %d failed with status $?"; exit 1; }\n' "$zeile" "$wo" "$n"
         fi
     done <<<"$zeilen"
+}
+{
+    echo 'gestartet=nein'
+    skript README '"$HOME"' "$zeilen"
     echo '[ "$gestartet" = ja ] || { echo "no README line starts build/seitenpruefung"; exit 1; }'
 } >"$ziel/home/lernende/anleitung.sh"
-{
-    echo 'set -u'
-    echo 'export DEBIAN_FRONTEND=noninteractive'
-    echo 'cd "$HOME/seitenpruefung"'
-    n=0
-    while IFS= read -r zeile; do
-        n=$((n + 1))
-        printf 'printf "\n$ %%s\n" %q
-' "$zeile"
-        printf '%s </dev/null || { echo "docs/verteilen.md: line %d of its sh blocks failed with status $?"; exit 1; }
-' \
-            "$zeile" "$n"
-    done <<<"$pakete"$'\n'"$paketquelle"
-} >"$ziel/home/lernende/verteilen.sh"
+skript docs/verteilen.md '"$HOME/seitenpruefung"' "$pakete"$'\n'"$paketquelle" >"$ziel/home/lernende/verteilen.sh"
 
 echo "== the README's lines, as the user lernende"
 lauf=$SECONDS
