@@ -1,6 +1,6 @@
-// The console in the page: the screen, the keys, and the program's start and end. It behaves as a
-// terminal in line mode (zeilendisziplin.js), the program runs behind it (lauf.js, wasi.js), and what
-// cannot run says so in German: a browser without WebAssembly, a module refused, a fault in the program.
+// The console in the page: the screen, the keys, and each run's start and end. It behaves as a
+// terminal in line mode (zeilendisziplin.js), one run of the program at a time behind it (durchgang.js,
+// lauf.js, wasi.js), and what cannot run says so in German: a browser without WebAssembly, a module refused, a fault in the program.
 // The page needs nothing else: no shared memory, nothing fetched, so it works from a file as from a web
 // server.
 
@@ -22,20 +22,20 @@ const schreiben = (text) => {
     if (text) {
         bildschirm.insertBefore(document.createTextNode(text), zeileFeld);
     }
+    zeigen();
 };
 // What a screen reader says: each piece that the program writes at once (a question, the verdict with
 // the notice), as one element of its own added to a live region beside the screen. A screen reader
-// reads a text added to an element as the whole element anew, and an element added as itself alone;
-// the echo of what is typed is the screen reader's own. A piece is what the program writes from its
-// start, or from the line it was handed, until it waits for the next line or ends.
-let angesagt = '';
-const ansageAbschliessen = () => {
-    if (angesagt) {
-        const absatz = document.createElement('p');
-        absatz.textContent = angesagt;
-        ansage.append(absatz);
-        angesagt = '';
-    }
+// reads an element added as itself alone; the echo of what is typed is the screen reader's own. Once
+// said, a piece leaves the region again, so that reading the page through meets the dialogue once, on
+// the screen: Chromium hands a screen reader what changed in batches up to about 150 ms apart, and a
+// screen reader takes the text of what was added when it hears of it, so a piece stays for seconds.
+const ANSAGE_BLEIBT = 3000;
+const ansagen = (text) => {
+    const absatz = document.createElement('p');
+    absatz.textContent = text;
+    ansage.append(absatz);
+    setTimeout(() => absatz.remove(), ANSAGE_BLEIBT);
 };
 // The cursor kept in sight once a frame, not at every change: each scroll lays the page out anew.
 let rollen = false;
@@ -44,61 +44,68 @@ const imBlick = () => {
         rollen = true;
         requestAnimationFrame(() => {
             rollen = false;
-            tasten.scrollIntoView({ block: 'nearest' });
+            if (nimmtTasten()) {
+                tasten.scrollIntoView({ block: 'nearest' });
+            }
         });
     }
 };
-const leitung = zeilendisziplin(schreiben);
-// The line being typed stands on the screen and, for a screen reader, in the field that takes the keys,
-// with the caret at its end: there it can be read back, and what Backspace erases is heard.
-const zeigen = () => {
-    const zeile = leitung.zeile();
+
+// The page's state, from which what it shows is set (ansicht): the module, once it is ready; the run
+// that goes on or has ended; and the message where this browser cannot run the program at all.
+let modul = null;
+let durchgang = null;
+let unmoeglichText = '';
+const nimmtTasten = () => !unmoeglichText && durchgang?.ende() === null;
+
+// Safari on an iPad or an iPhone opens the on-screen keyboard only for a tap, not for the page's own
+// focus: on a touch screen a hint right under the prompt says to tap, until the keyboard is used.
+const beruehrbar = matchMedia('(pointer: coarse)').matches;
+const ENDEN = {
+    fehler: (wie) => `Das Programm ist mit einem Fehler abgebrochen (${wie.fehler}).`,
+    unterbrochen: () => 'Das Programm ist mit Strg+C abgebrochen.',
+    status: (wie) => (wie.status ? `Das Programm ist mit dem Status ${wie.status} beendet.` : 'Das Programm ist beendet.'),
+};
+function ansicht() {
+    const wie = unmoeglichText ? null : durchgang?.ende();
+    tasten.hidden = !nimmtTasten();
+    antippen.hidden = !nimmtTasten() || !beruehrbar || durchgang.getippt();
+    ende.hidden = !wie;
+    if (wie) {
+        endeText.textContent = ENDEN[Object.keys(ENDEN).find((art) => art in wie)](wie);
+    }
+    meldung.hidden = !unmoeglichText;
+    meldung.textContent = unmoeglichText;
+    // The line being typed stands on the screen and, for a screen reader, in the field that takes the
+    // keys, with the caret at its end: there it can be read back, and what Backspace erases is heard.
+    const zeile = nimmtTasten() ? durchgang.zeile() : '';
     zeileFeld.textContent = zeile;
     if (tasten.value !== zeile) {
         tasten.value = zeile;
     }
     tasten.setSelectionRange(zeile.length, zeile.length);
-    if (nimmtTasten()) {
-        imBlick();
-    }
+}
+const zeigen = () => {
+    ansicht();
+    imBlick();
 };
 
 // What the program writes before its first read stands in the page already, as the build recorded it
-// from the program, so that it is on the screen from the first frame. The program's own output is
-// checked against it; where the two differ, the program's stands.
+// from the program, so that it is on the screen from the first frame; only the first run has it.
 const vorab = bildschirm.firstChild.nodeType === Node.TEXT_NODE ? bildschirm.firstChild : null;
-let vorabRest = vorab ? vorab.data : '';
-const vorabKuerzen = () => {
-    vorab?.deleteData(vorab.length - vorabRest.length, vorabRest.length);
-    vorabRest = '';
-};
-let dekodierer = null;
-const ausgeben = (bytes) => {
-    const text = dekodierer.decode(bytes, { stream: true });
-    angesagt += text;
-    if (vorabRest && vorabRest.startsWith(text)) {
-        vorabRest = vorabRest.slice(text.length);
-        return;
-    }
-    vorabKuerzen();
-    schreiben(text);
+function beginnen(mitVorab) {
+    durchgang = durchgangBeginnen({
+        vorab: mitVorab && vorab ? vorab.data : '',
+        schreiben,
+        vorabStreichen: (anzahl) => vorab.deleteData(vorab.length - anzahl, anzahl),
+        ansagen,
+        beendet,
+    });
     zeigen();
-};
-
-// The page's state: 'laedt' while the program is made ready (what is typed meanwhile is kept, as a
-// terminal keeps it), 'laeuft', 'beendet', or 'unmoeglich' where this browser cannot run it.
-let zustand = 'laedt';
-let modul = null;
-let lauf = null;
-const nimmtTasten = () => zustand === 'laedt' || zustand === 'laeuft';
-
-// Safari on an iPad or an iPhone opens the on-screen keyboard only for a tap, not for the page's own
-// focus: on a touch screen a hint right under the prompt says to tap, until the keyboard is used.
-const beruehrbar = matchMedia('(pointer: coarse)').matches;
-let getippt = false;
-const hinweis = () => {
-    antippen.hidden = getippt || !beruehrbar || !nimmtTasten();
-};
+    if (modul) {
+        starten();
+    }
+}
 
 async function laden() {
     const gepackt = Uint8Array.fromBase64 ? Uint8Array.fromBase64(PROGRAMM)
@@ -108,95 +115,49 @@ async function laden() {
 }
 
 function starten() {
-    zustand = 'laeuft';
-    dekodierer = new TextDecoder();
-    ansage.replaceChildren();
-    tasten.hidden = false;
-    hinweis();
-    lauf = programmStarten(modul, { eingaben: leitung.eingaben, ausgeben, beendet });
-    ansageAbschliessen();
-    vorabKuerzen();
+    durchgang.starten(modul);
+    zeigen();
     // When the program has taken over the screen: the frame after (for bench/seite.mjs).
     requestAnimationFrame(() => performance.mark('programmBereit'));
 }
 
-function beendet({ status, fehler, unterbrochen }) {
-    ansageAbschliessen();
-    zustand = 'beendet';
-    leitung.leeren();
+// At the end the focus goes to the end's notice, which a screen reader then reads, and not to "Neu
+// starten": a Return too many must not wipe the verdict. The end stands at the bottom of the window,
+// with as much of the dialogue above it as fits, so that the verdict is in sight beside it.
+function beendet() {
     zeigen();
-    tasten.hidden = true;
-    hinweis();
-    if (fehler) {
-        endeText.textContent = `Das Programm ist mit einem Fehler abgebrochen (${fehler}).`;
-    } else if (unterbrochen) {
-        endeText.textContent = 'Das Programm ist mit Strg+C abgebrochen.';
-    } else if (status) {
-        endeText.textContent = `Das Programm ist mit dem Status ${status} beendet.`;
-    } else {
-        endeText.textContent = 'Das Programm ist beendet.';
-    }
-    // The focus goes to the end's notice, which a screen reader then reads, and not to "Neu starten": a
-    // Return too many must not wipe the verdict.
-    ende.hidden = false;
-    endeText.focus();
+    endeText.focus({ preventScroll: true });
+    ende.scrollIntoView({ block: 'end' });
 }
 
 function unmoeglich(text) {
-    zustand = 'unmoeglich';
+    unmoeglichText = text;
     bildschirm.replaceChildren(zeileFeld);
-    leitung.leeren();
     zeigen();
-    tasten.hidden = true;
-    hinweis();
-    meldung.textContent = text;
-    meldung.hidden = false;
-}
-
-// What a terminal does with typed text; what was handed over is read once all of it is echoed, as from
-// a terminal: a pasted block shows whole before the program answers its first line.
-function tippen(text) {
-    getippt = true;
-    hinweis();
-    leitung.tippen(text);
-    zeigen();
-    lauf?.weiter();
-    ansageAbschliessen();
-}
-
-function loeschen() {
-    leitung.loeschen();
-    zeigen();
-}
-
-function eingabeEnde() {
-    leitung.eingabeEnde();
-    zeigen();
-    lauf?.weiter();
-    ansageAbschliessen();
-}
-
-function unterbrechen() {
-    leitung.unterbrechen();
-    lauf?.abbrechen();
-    beendet({ unterbrochen: true });
 }
 
 // A key or a paste on another control (a button, the licenses' summary, a link) is that control's.
 const STEUERELEMENTE = 'a, button, input, select, summary, textarea, [contenteditable]';
 const fremd = (e) => e.target !== tasten && e.target instanceof Element && e.target.closest(STEUERELEMENTE) !== null;
 
-// What a key or an on-screen keyboard does, as tasten.js reads it.
-const TUN = { tippen, loeschen, eingabeEnde, unterbrechen };
+// What a key or an on-screen keyboard does, as tasten.js reads it, to the run that goes on.
+const tun = (was, text) => {
+    durchgang[was](text);
+    zeigen();
+};
+// Text is selected to copy on the page, or inside the field (which a page's selection does not show in
+// Firefox).
+const ausgewaehlt = () => String(window.getSelection()) !== '' ||
+    (document.activeElement === tasten && tasten.selectionStart !== tasten.selectionEnd);
 document.addEventListener('keydown', (e) => {
-    const was = nimmtTasten() && !fremd(e) ? tasteDeuten(e, String(window.getSelection()) !== '') : null;
+    const was = nimmtTasten() && !fremd(e) ? tasteDeuten(e, ausgewaehlt()) : null;
     if (was) {
         e.preventDefault();
         // A key that is the console's is so wherever the focus or a selection is; the field takes it.
         if (document.activeElement !== tasten) {
             tasten.focus();
         }
-        TUN[was.tun](was.text);
+        tun(was.tun, was.text);
     }
 });
 // A paste, wherever it is made, as its text says it: a line break of Windows (CR LF) is one Return.
@@ -205,16 +166,16 @@ document.addEventListener('paste', (e) => {
         return;
     }
     e.preventDefault();
-    tippen(e.clipboardData.getData('text/plain'));
+    tun('tippen', e.clipboardData.getData('text/plain'));
 });
 // Text from an on-screen keyboard or an input method arrives in the text area, behind the line it
 // holds; the line is then set back to what the console has. While a composition goes on, its text is
 // not yet typed.
 const angekommen = () => {
     const text = tasten.value;
-    const zeile = leitung.zeile();
+    const zeile = nimmtTasten() ? durchgang.zeile() : '';
     if (nimmtTasten() && text.startsWith(zeile)) {
-        tippen(text.slice(zeile.length));
+        tun('tippen', text.slice(zeile.length));
     }
     zeigen();
 };
@@ -225,14 +186,15 @@ tasten.addEventListener('beforeinput', (e) => {
     const was = nimmtTasten() ? eingabeDeuten(e.inputType) : null;
     if (was) {
         e.preventDefault();
-        TUN[was.tun](was.text);
+        tun(was.tun, was.text);
     }
 });
-// A tap or click into the console, below it, or onto the page's foot gives the console the keyboard,
-// unless it is on another control or the licenses, or selects text to copy. (Not heard on the whole
-// page: a screen reader calls everything under a listener for clicks "clickable", the end's notice too.)
+// A tap or click anywhere on the console, below it, or on the page's foot gives the console the
+// keyboard, unless it is on another control or in the licenses' text, or selects text to copy. (Not
+// heard on the whole page: a screen reader calls everything under a listener for clicks "clickable",
+// the end's notice too.)
 const antippenGibtTasten = (e) => {
-    const anderswo = e.target instanceof Element && e.target.closest(`${STEUERELEMENTE}, details`) !== null;
+    const anderswo = e.target instanceof Element && e.target.closest(`${STEUERELEMENTE}, #lizenzen > :not(summary)`) !== null;
     if (nimmtTasten() && !anderswo && !String(window.getSelection())) {
         tasten.focus();
     }
@@ -241,48 +203,32 @@ for (const teil of [document.getElementById('konsole'), document.getElementById(
     teil.addEventListener('click', antippenGibtTasten);
 }
 // An on-screen keyboard that opens leaves less of the page in sight: the cursor stays in it.
-window.visualViewport?.addEventListener('resize', () => nimmtTasten() && imBlick());
-// Started again: the run before stays readable above the new one, as in a terminal.
+window.visualViewport?.addEventListener('resize', imBlick);
+// Started again: the run before stays readable above the new one, as in a terminal. The field has the
+// focus within the click or the key, so that Safari opens its on-screen keyboard for the tap, and a
+// key typed right after it reaches the new run.
 nochmal.addEventListener('click', () => {
-    // Once: a second click while the new run begins is none.
-    if (zustand !== 'beendet' || !tasten.hidden) {
+    if (nimmtTasten() || unmoeglichText) {
         return;
     }
     const alt = document.createElement('pre');
     alt.textContent = `${bildschirm.textContent}[${endeText.textContent}]\n`;
     frueher.append(alt);
     bildschirm.replaceChildren(zeileFeld);
-    tasten.hidden = false;
-    // The field shown is focused once it is in the page's accessible tree, a frame later, and the run
-    // starts; the end's notice and button go only once the screen reader has followed the focus to the
-    // field, so that it takes the field as the text field it is and lets the keys through to it. (Where
-    // the button, its focus, went first, it would move its own focus to the field unannounced and stay
-    // in its browse mode.) Chromium hands the screen reader what changed in batches, up to about 150 ms
-    // apart: the end's block goes 400 ms after the focus, in a later one.
-    requestAnimationFrame(() => setTimeout(() => {
-        tasten.focus();
-        if (modul) {
-            starten();
-        } else {
-            zustand = 'laedt';
-        }
-        setTimeout(() => {
-            // (unless the new run has ended already, and the block is its own)
-            if (zustand !== 'beendet') {
-                ende.hidden = true;
-                hinweis();
-            }
-        }, 400);
-    }));
+    ansage.replaceChildren();
+    beginnen(false);
+    tasten.focus();
 });
 
 // The field has had the focus since the first frame: what was typed into it before this script ran is
 // typed now.
+const frueherGetippt = tasten.value;
+beginnen(true);
 tasten.focus();
-if (tasten.value) {
+if (frueherGetippt) {
+    tasten.value = frueherGetippt;
     angekommen();
 }
-hinweis();
 // Where WebAssembly is missing (switched off, as in Lockdown Mode) or the module is refused (a Safari
 // before 16 refuses it under the page's policy), the page says so.
 const NEUERER_BROWSER = 'Bitte die Seite in einem neueren Browser öffnen: Safari ab 16.4, Chrome oder Edge ab 97, ' +
@@ -294,7 +240,7 @@ if (typeof WebAssembly !== 'object') {
     // The module is decoded and compiled once the frame with the first prompt is drawn: it comes first.
     requestAnimationFrame(() => setTimeout(() => laden().then((fertig) => {
         modul = fertig;
-        if (zustand === 'laedt') {
+        if (nimmtTasten()) {
             starten();
         }
     }, (fehler) => unmoeglich(`Dieser Browser kann das Programm nicht starten (${fehler}). ${NEUERER_BROWSER}`))));
