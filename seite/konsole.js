@@ -56,6 +56,8 @@ const imBlick = () => {
 let modul = null;
 let durchgang = null;
 let unmoeglichText = '';
+// After "Neu starten" the end of the run before stays a moment beside the new run's field: see there.
+let endeBleibt = false;
 const nimmtTasten = () => !unmoeglichText && durchgang?.ende() === null;
 
 // Safari on an iPad or an iPhone opens the on-screen keyboard only for a tap, not for the page's own
@@ -70,7 +72,7 @@ function ansicht() {
     const wie = unmoeglichText ? null : durchgang?.ende();
     tasten.hidden = !nimmtTasten();
     antippen.hidden = !nimmtTasten() || !beruehrbar || durchgang.getippt();
-    ende.hidden = !wie;
+    ende.hidden = !wie && !endeBleibt;
     if (wie) {
         endeText.textContent = ENDEN[Object.keys(ENDEN).find((art) => art in wie)](wie);
     }
@@ -206,7 +208,12 @@ for (const teil of [document.getElementById('konsole'), document.getElementById(
 window.visualViewport?.addEventListener('resize', imBlick);
 // Started again: the run before stays readable above the new one, as in a terminal. The field has the
 // focus within the click or the key, so that Safari opens its on-screen keyboard for the tap, and a
-// key typed right after it reaches the new run.
+// key typed right after it reaches the new run. The end's notice and button go only once a screen
+// reader has followed the focus to the field, so that it takes the field as the text field it is and
+// lets the keys through to it: where the button, its focus, went at once, Orca moves its own focus to
+// the field unannounced and stays in its browse mode. Chromium hands a screen reader what changed in
+// batches up to about 150 ms apart: the end's block goes 400 ms later, in a later one.
+const ENDE_BLEIBT = 400;
 nochmal.addEventListener('click', () => {
     if (nimmtTasten() || unmoeglichText) {
         return;
@@ -216,8 +223,13 @@ nochmal.addEventListener('click', () => {
     frueher.append(alt);
     bildschirm.replaceChildren(zeileFeld);
     ansage.replaceChildren();
+    endeBleibt = true;
     beginnen(false);
     tasten.focus();
+    setTimeout(() => {
+        endeBleibt = false;
+        ansicht();
+    }, ENDE_BLEIBT);
 });
 
 // The field has had the focus since the first frame: what was typed into it before this script ran is

@@ -23,7 +23,7 @@ import time
 FRIST = 20
 STILLE = 1.5
 # name, keys, what must be said (each a pattern that exactly one utterance matches), what must not be
-# said
+# said, and the time between two keys (0.3 s where it is not given)
 SCHRITTE = [
     ("ersteFrage", [], [r"Eingabe: Antwort tippen, dann Return", r"^Focus mode$", r"^Laenge der ersten Seite:$"], []),
     ("getippt", ["3"], [r"^3$"], []),
@@ -38,6 +38,20 @@ SCHRITTE = [
      [r"rechtwinklig", r"beendet"]),
     ("getipptNachDemNeustart", ["3"], [r"^3$"], [r"heading", r"Überschrift"]),
     ("zweiteFrageNachDemNeustart", ["Return"], [r"^Laenge der zweiten Seite:$"], [r"ersten Seite"]),
+    # The answer read back as one line: Up in the field says the line it is on, the answer whole.
+    ("zweiZiffernAlsZeile", ["3", "4", "Up"], [r"^3$", r"^4$", r"^34$"], []),
+    ("zweiZiffernGeloescht", ["BackSpace", "BackSpace", "4", "Return", "5", "Return"],
+     [r"^ist rechtwinklig\s+Damit"], []),
+    ("zweitesEnde", ["Return"], [r"^Das Programm ist beendet\.$"], [r"rechtwinklig", r"Seite:"]),
+    # From the end's notice up, line by line, the verdict comes within its own lines (and the live
+    # region's, empty once its pieces are said): the dialogue stands once in the page.
+    ("urteilUeberDemEnde", ["Up"] * 9, [r"^ist rechtwinklig$"], [r"Seite: 3 Laenge"]),
+    ("wiederZumKnopf", ["Tab"], [r"Neu starten"], []),
+    # Keys at once after the Return on "Neu starten", as a practised listener types: each reaches the
+    # new run, and no question is heard as if an answer were taken that was not.
+    ("sofortGetippt", ["Return", "3"], [r"Eingabe: Antwort tippen, dann Return", r"^3$"], [r"heading", r"Überschrift"], 0.05),
+    ("sofortGetipptGenommen", ["Return", "4", "Return", "5", "Return"], [r"^Laenge der zweiten Seite:$", r"^ist rechtwinklig"],
+     [r"positiv", r"ersten Seite"]),
 ]
 
 
@@ -124,12 +138,12 @@ runpy.run_path({orca!r}, run_name="__main__")"""], env=umgebung, stdout=subproce
                                  capture_output=True, text=True, timeout=FRIST, check=True).stdout.split()[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", fenster], env=umgebung, check=True, timeout=FRIST)
 
-        for i, (name, tasten, muss, nicht) in enumerate(SCHRITTE):
+        for i, (name, tasten, muss, nicht, *abstand) in enumerate(SCHRITTE):
             davor = davor if i == 0 else len(gesagt())
             for taste in tasten:
                 subprocess.run(["xdotool", "key", taste], env=umgebung, check=True)
                 # Each key heard before the next, as a person types.
-                time.sleep(0.3)
+                time.sleep(abstand[0] if abstand else 0.3)
             neu = lambda: gesagt()[davor:]  # noqa: E731
             try:
                 warten(lambda: all(any(re.search(m, a) for a in neu()) for m in muss), f"{name}: not all of {muss} said")
