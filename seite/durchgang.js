@@ -54,7 +54,6 @@ function durchgangBeginnen({ vorab, schreiben, vorabStreichen, ansagen, beendet 
         }
         ende = wie;
         abschliessen();
-        leitung.leeren();
         beendet();
     };
     // What was handed over is read once all of it is echoed, as from a terminal: a pasted block shows

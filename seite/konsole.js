@@ -124,12 +124,12 @@ function starten() {
 }
 
 // At the end the focus goes to the end's notice, which a screen reader then reads, and not to "Neu
-// starten": a Return too many must not wipe the verdict. The end stands at the bottom of the window,
-// with as much of the dialogue above it as fits, so that the verdict is in sight beside it.
+// starten": a Return too many must not wipe the verdict. The notice stands at the window's bottom, as
+// much of the dialogue above it as fits (a focus alone would bring it to the middle).
 function beendet() {
     zeigen();
     endeText.focus({ preventScroll: true });
-    ende.scrollIntoView({ block: 'end' });
+    endeText.scrollIntoView({ block: 'end' });
 }
 
 function unmoeglich(text) {

@@ -40,9 +40,5 @@ function zeilendisziplin(echo) {
             echo(zeile + '^C');
             zeile = '';
         },
-        leeren() {
-            eingaben.length = 0;
-            zeile = '';
-        },
     };
 }

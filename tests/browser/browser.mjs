@@ -71,7 +71,7 @@ async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm, ohneSkript, 
         ausfuehren: (skript, ...werte) => page.evaluate(skript, ...werte),
         einfuegen: (quelltext) => page.evaluate(quelltext),
         tippen: async (zeichen) => {
-            const namen = { '\n': ['Enter'], '\b': ['Backspace'], '\x04': ['d', true], '\x03': ['c', true], '\x16': ['v', true] };
+            const namen = { '\n': ['Enter'], '\b': ['Backspace'], '\x04': ['d', true], '\x03': ['c', true], '\x16': ['v', true], '\x01': ['a', true] };
             if (namen[zeichen]) {
                 await taste(...namen[zeichen]);
             } else {
@@ -86,7 +86,9 @@ async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm, ohneSkript, 
                 await feld.click();
             }
         },
-        groesse: (neu) => page.setViewport({ ...neu, hasTouch: produkt === 'chrome', isMobile: produkt === 'chrome' }),
+        // (a touch screen stays one, a computer's screen one without touch: a change would load the page anew)
+        groesse: (neu) => page.setViewport({ ...neu, hasTouch: produkt === 'chrome' && Boolean(bildschirm),
+            isMobile: produkt === 'chrome' && Boolean(bildschirm) }),
         // Printed media, and the device's settings (light or dark, forced colours), where the driver can
         // show the page so.
         druck: produkt === 'chrome' ? (art) => page.emulateMediaType(art) : null,
@@ -158,7 +160,7 @@ async function webkitBrowser({ bildschirm, proxy, ohneSkript }) {
         einfuegen: (quelltext) => driver.executeScript(quelltext),
         tippen: async (zeichen) => {
             const aktionen = driver.actions();
-            const strg = { '\x04': 'd', '\x03': 'c', '\x16': 'v' }[zeichen];
+            const strg = { '\x04': 'd', '\x03': 'c', '\x16': 'v', '\x01': 'a' }[zeichen];
             if (strg) {
                 await aktionen.keyDown(Key.CONTROL).sendKeys(strg).keyUp(Key.CONTROL).perform();
             } else {

@@ -56,6 +56,11 @@ const BEOBACHTER = `(() => {
     document.addEventListener('securitypolicyviolation', (e) => fehler.push('CSP violation: ' + e.violatedDirective + ' ' + e.blockedURI));
     const echt = console.error.bind(console);
     console.error = (...teile) => { fehler.push('console error: ' + teile.join(' ')); echt(...teile); };
+    // Every piece given to the live region, in order, from the page's start (they leave it again).
+    window.angesagt = [];
+    new MutationObserver((aenderungen) => aenderungen.forEach((a) => a.target.id === 'ansage' &&
+        a.addedNodes.forEach((k) => window.angesagt.push(k.textContent))))
+        .observe(document.documentElement, { childList: true, subtree: true });
 })();`;
 const VORHER = {
     // The compilation held until the test lets it go.
@@ -132,6 +137,10 @@ const VORHER = {
     ohneWasm: 'delete globalThis.WebAssembly;',
     // As a policy without 'wasm-unsafe-eval' refuses it.
     verweigert: "WebAssembly.compile = () => Promise.reject(new WebAssembly.CompileError('refused as by a policy'));",
+    // Refused when the test lets it go.
+    spaeterVerweigert: `WebAssembly.compile = () => new Promise((_, nein) => {
+        window.freigeben = () => nein(new WebAssembly.CompileError('refused as by a policy'));
+    });`,
 };
 const offline = weg === 'offline';
 const quelle = readFileSync(offline ? path.join(seite, 'index.html') : seite, 'utf8');
@@ -368,6 +377,12 @@ async function eintippen(fall, tasten) {
     }
 }
 
+// What the page's variant holds, let go once the page has come to it.
+const freigeben = () => browser.ausfuehren(() => new Promise((weiter) => {
+    const los = () => (window.freigeben ? weiter(window.freigeben()) : setTimeout(los, 5));
+    los();
+}));
+
 async function durchlaufen(fall) {
     if (fall.nachDemStart) {
         await laeuft(browser);
@@ -383,10 +398,7 @@ async function durchlaufen(fall) {
             await ereignis('eingefuegt', block);
         }
         if (i === 0 && fall.gehalten) {
-            await browser.ausfuehren(() => new Promise((weiter) => {
-                const los = () => (window.freigeben ? weiter(window.freigeben()) : setTimeout(los, 5));
-                los();
-            }));
+            await freigeben();
         }
     }
     return warten((z) => z.beendet, 'ended');
@@ -488,20 +500,106 @@ try {
         const warum = gezeigt(tabelle.gleichseitig, z);
         return [warum === null, warum];
     });
-    // With text selected, Ctrl+C copies it and the program goes on, as in a terminal window.
-    await pruefen('strgCMitAuswahlKopiert', async () => {
-        await oeffnen();
-        await browser.tippen('3');
-        await browser.tippen('\n');
-        await warten((z) => z.bildschirm.endsWith(frage2), 'asked for the second side');
-        await browser.ausfuehren(() => window.getSelection().selectAllChildren(document.getElementById('bildschirm')));
-        await browser.tippen('\x03');
-        const z = await zustand();
-        await browser.ausfuehren(() => window.getSelection().removeAllRanges());
-        const weiter = await durchlaufen({ schritte: [[frage2, '4\n'], [frage3, '5\n'], [hinweis, '\n']] });
-        return [!z.beendet && weiter.bildschirm === tabelle.rechtwinklig345.erwartet,
-            z.beendet ? 'Ctrl+C ended the program' : unterschied(tabelle.rechtwinklig345.erwartet, weiter.bildschirm)];
-    });
+    // "Neu starten" tapped, or Return on it, and an answer typed at once: the field has the focus within
+    // the click, so that Safari opens its keyboard for the tap; on a touch screen the hint to tap shows
+    // again; and every key reaches the new run.
+    // (Firefox's driver gives a button no click for Return: there the tap alone.)
+    const neustarts = [['neustartAngetipptSofortGetippt', 'antippen'], ['neustartMitReturnSofortGetippt', 'return']]
+        .filter(([, wie]) => wie !== 'return' || browserName !== 'firefox');
+    for (const [zeile, wie] of neustarts) {
+        await pruefen(zeile, async () => {
+            await oeffnen();
+            await durchlaufen(tabelle.rechtwinklig345);
+            await browser.ausfuehren(() => {
+                window.imKlick = null;
+                // (on the window, after the page's own listener on the button)
+                addEventListener('click', () => {
+                    window.imKlick = [document.activeElement?.id ?? '', !document.getElementById('antippen').hidden];
+                }, { once: true });
+            });
+            if (wie === 'return') {
+                await browser.ausfuehren(() => document.getElementById('nochmal').focus());
+                await browser.tippen('\n');
+            } else {
+                await browser.antippen('#nochmal');
+            }
+            await browser.tippen('3');
+            await browser.tippen('\n');
+            const z = await warten((x) => x.bildschirm.endsWith(frage2), 'asked for the second side');
+            const [imKlick, beruehrbar] = await browser.ausfuehren(() => [window.imKlick, matchMedia('(pointer: coarse)').matches]);
+            const gut = z.bildschirm === `${frage1}3\n${frage2}` && imKlick?.[0] === 'tasten' && imKlick?.[1] === beruehrbar;
+            return [gut, `within the click the focus on ${JSON.stringify(imKlick?.[0])}, the hint shown ${imKlick?.[1]} (a touch screen: ` +
+                `${beruehrbar}); the new run shows ${JSON.stringify(z.bildschirm)}`];
+        });
+    }
+    // Ctrl+C before the program has taken over, then "Neu starten": a whole new run, its first prompt
+    // too. And where the module is then refused, the message stands, and no "Neu starten" that does
+    // nothing beside it.
+    if (!offline) {
+        await pruefen('strgCVorDemStartDannNeu', async () => {
+            await oeffnen('vorDemStart');
+            await browser.tippen('\x03');
+            await warten((z) => z.beendet, 'ended');
+            await browser.antippen('#nochmal');
+            await freigeben();
+            const warum = gezeigt(tabelle.rechtwinklig345, await durchlaufen(tabelle.rechtwinklig345));
+            return [warum === null, warum];
+        });
+        await pruefen('strgCVorDemStartDannVerweigert', async () => {
+            await oeffnen('spaeterVerweigert');
+            await browser.tippen('\x03');
+            await warten((z) => z.beendet, 'ended');
+            await freigeben();
+            const z = await warten((x) => x.ende.startsWith('Dieser Browser kann das Programm nicht starten'), 'said it cannot start');
+            const knopf = await browser.ausfuehren(() => document.getElementById('nochmal').checkVisibility());
+            return [!knopf, `beside ${JSON.stringify(z.ende)} "Neu starten" is shown: ${knopf}`];
+        });
+    }
+    // With text selected, Ctrl+C copies it and the program goes on, as in a terminal window: a selection
+    // on the screen, or the answer selected in the field with Ctrl+A. What the browser copied is what its
+    // copy event had selected.
+    // (A selection made with the mouse takes the focus from the field, as this one does.)
+    const AUSWAHLEN = [
+        ['strgCMitAuswahlKopiert', '', () => {
+            document.activeElement.blur();
+            window.getSelection().selectAllChildren(document.getElementById('bildschirm'));
+        }, `${frage1}3\n${frage2}`],
+        ['strgCMitAuswahlImFeldKopiert', '4', null, '4'],
+    ];
+    for (const [zeile, getippt, auswaehlen, soll] of AUSWAHLEN) {
+        await pruefen(zeile, async () => {
+            await oeffnen();
+            await browser.tippen('3');
+            await browser.tippen('\n');
+            await warten((z) => z.bildschirm.endsWith(frage2), 'asked for the second side');
+            for (const zeichen of getippt) {
+                await browser.tippen(zeichen);
+            }
+            await browser.ausfuehren(() => {
+                window.kopiert = null;
+                document.addEventListener('copy', (e) => {
+                    const feld = document.getElementById('tasten');
+                    window.kopiert = e.target === feld ? feld.value.slice(feld.selectionStart, feld.selectionEnd)
+                        : String(window.getSelection());
+                }, { once: true });
+            });
+            if (auswaehlen) {
+                await browser.ausfuehren(auswaehlen);
+            } else {
+                await browser.tippen('\x01');
+            }
+            await browser.tippen('\x03');
+            const z = await zustand();
+            const kopiert = await browser.ausfuehren(() => {
+                window.getSelection().removeAllRanges();
+                return window.kopiert;
+            });
+            const weiter = await durchlaufen({ schritte: [[frage2 + getippt, getippt ? '\n' : '4\n'], [frage3, '5\n'], [hinweis, '\n']] });
+            const warum = z.beendet ? 'Ctrl+C ended the program' : unterschied(tabelle.rechtwinklig345.erwartet, weiter.bildschirm);
+            return [!z.beendet && kopiert === soll && weiter.bildschirm === tabelle.rechtwinklig345.erwartet,
+                `copied ${JSON.stringify(kopiert)}; ${warum}`];
+        });
+    }
     // What a screen reader hears: each piece that the program writes at once, in order, as one element
     // of a live region of its own; the screen is no live region. The answer being typed stands in the
     // field that takes the keys, the caret at its end. At the end the focus is on the end's notice, in
@@ -512,8 +610,7 @@ try {
         // are then one piece.
         await laeuft(browser);
         await durchlaufen(tabelle.rechtwinklig345);
-        const [stuecke, live] = await browser.ausfuehren(() => [
-            Array.from(document.getElementById('ansage').children, (p) => p.textContent),
+        const [stuecke, live] = await browser.ausfuehren(() => [window.angesagt,
             ['role', 'aria-live'].map((a) => document.getElementById('bildschirm').getAttribute(a) ?? '').join('')]);
         const soll = [frage1, frage2, frage3, `ist rechtwinklig\n${hinweis}`];
         return [JSON.stringify(stuecke) === JSON.stringify(soll) && live === '',
@@ -538,18 +635,51 @@ try {
         return [JSON.stringify(feld) === JSON.stringify(['3', 1, 1, true]) && baum === 'focused 3',
             `value, caret and focus: ${JSON.stringify(feld)}; in the accessible tree: ${baum}`];
     });
+    // The answer stands on one line of the field, so that a screen reader's current line is all of it.
+    await pruefen('antwortAufEinerZeile', async () => {
+        await oeffnen();
+        const hoehe = () => browser.ausfuehren(() => document.getElementById('tasten').scrollHeight);
+        await browser.tippen('1');
+        const eine = await hoehe();
+        for (const zeichen of '2345') {
+            await browser.tippen(zeichen);
+        }
+        const fuenf = await hoehe();
+        return [fuenf === eine, `the field's text is ${eine} px high with one digit, ${fuenf} px with five`];
+    });
+    // Once said, a piece leaves the live region: after the end the dialogue stands once in what a screen
+    // reader reads, on the screen (in Chromium's accessible tree as a screen reader gets it).
+    await pruefen('nachDemEndeEinmalZuLesen', async () => {
+        await oeffnen();
+        // (typed once the program runs: an answer typed ahead would be one piece with the first question)
+        await laeuft(browser);
+        await durchlaufen(tabelle.rechtwinklig345);
+        await wartenAuf(() => browser.ausfuehren(() => document.getElementById('ansage').childElementCount === 0),
+            'let the said pieces go').catch(() => {});
+        const [uebrig, angesagt] = await browser.ausfuehren(() => [document.getElementById('ansage').textContent, window.angesagt.length]);
+        let mal = 1;
+        if (browser.cdp) {
+            const { nodes: knoten } = await (await browser.cdp()).send('Accessibility.getFullAXTree');
+            mal = knoten.filter((k) => !k.ignored && k.role?.value === 'StaticText' && k.name?.value.includes('ist rechtwinklig')).length;
+        }
+        return [uebrig === '' && angesagt === 4 && mal === 1,
+            `${angesagt} pieces said, ${JSON.stringify(uebrig)} left in the live region; "ist rechtwinklig" ${mal} times in the tree`];
+    });
     await pruefen('fokusAufDemEndeImBlick', async () => {
         await oeffnen();
         await browser.ausfuehren(() => { document.documentElement.style.fontSize = '400%'; });
         await durchlaufen(tabelle.rechtwinklig345);
         const ende = await browser.ausfuehren(() => {
-            const r = document.getElementById('endeText').getBoundingClientRect();
+            // (within a pixel: a scroll goes by whole pixels)
+            const [r, hoehe] = [document.getElementById('endeText').getBoundingClientRect(), innerHeight];
             document.documentElement.style.fontSize = '';
-            return [document.activeElement?.id ?? '', r.top >= 0 && r.bottom <= innerHeight];
+            return [document.activeElement?.id ?? '', r.top >= 0 && r.bottom <= hoehe + 1, `${r.top} to ${r.bottom} px of ${hoehe}`];
         });
-        return [ende[0] === 'endeText' && ende[1], `the focus is on "${ende[0]}", in sight: ${ende[1]}`];
+        return [ende[0] === 'endeText' && ende[1], `the focus is on "${ende[0]}", in sight: ${ende[1]} (${ende[2]})`];
     });
     await pruefen('fokusNachNeustartImBlick', async () => {
+        await oeffnen();
+        await durchlaufen(tabelle.rechtwinklig345);
         await browser.antippen('#nochmal');
         await warten((z) => z.bildschirm === frage1 && !z.beendet, 'started again');
         // The cursor is brought into sight a frame after the screen changed.
@@ -701,6 +831,7 @@ try {
     // An on-screen keyboard that opens leaves less of the page in sight: the cursor stays in it.
     if (bildschirmGroesse) {
         await pruefen('cursorBleibtImBlick', async () => {
+            await oeffnen();
             await browser.ausfuehren(() => {
                 document.getElementById('frueher').style.minHeight = '3000px';
             });
@@ -717,6 +848,64 @@ try {
             return [lage.oben >= 0 && lage.unten <= lage.sicht + 1, `the cursor at ${lage.oben} to ${lage.unten} px, in sight 0 to ${lage.sicht}`];
         });
     }
+    // A tap on the foot anywhere but on its controls and the licenses' text gives the console the
+    // keyboard, its gaps between the lines too.
+    await pruefen('antippenImFussUeberall', async () => {
+        await oeffnen();
+        const verfehlt = await browser.ausfuehren(() => {
+            const feld = document.getElementById('tasten');
+            const fuss = document.querySelector('footer');
+            fuss.scrollIntoView({ block: 'end' });
+            const r = fuss.getBoundingClientRect();
+            const punkte = [];
+            for (let x = r.left + 1; x < r.right; x += r.width / 24) {
+                for (let y = Math.max(r.top, 0) + 1; y < Math.min(r.bottom, innerHeight); y += 4) {
+                    const ziel = document.elementFromPoint(x, y);
+                    if (!ziel || ziel.closest('a, button, summary, #lizenzen > :not(summary)')) {
+                        continue;
+                    }
+                    feld.blur();
+                    ziel.dispatchEvent(new MouseEvent('click', { bubbles: true, clientX: x, clientY: y }));
+                    if (document.activeElement !== feld) {
+                        punkte.push([Math.round(x), Math.round(y), ziel.tagName]);
+                    }
+                }
+            }
+            return punkte;
+        });
+        return [verfehlt.length === 0, `spots of the foot where a tap gives no keyboard: ${JSON.stringify(verfehlt.slice(0, 8))}`];
+    });
+    // "Neu starten" clicked twice at once: one new run, the run before once above it.
+    await pruefen('neustartZweimalGeklickt', async () => {
+        await oeffnen();
+        await durchlaufen(tabelle.rechtwinklig345);
+        await browser.ausfuehren(() => {
+            document.getElementById('nochmal').click();
+            document.getElementById('nochmal').click();
+        });
+        const z = await durchlaufen(tabelle.gleichseitig);
+        const davor = `${tabelle.rechtwinklig345.erwartet}[${ENDE}]\n`;
+        const warum = z.frueher === davor ? gezeigt(tabelle.gleichseitig, z) : `the runs before: ${unterschied(davor, z.frueher)}`;
+        return [warum === null, warum];
+    });
+    // At 400 % zoom of a computer's window (320 x 256 CSS px) the verdict and the end's notice are in
+    // sight together at the end, where the engine's window can be that small.
+    await browser.groesse({ width: 320, height: 256 });
+    if (await browser.ausfuehren(() => innerWidth <= 320 && innerHeight <= 256)) {
+        await pruefen('urteilUndEndeBei400Prozent', async () => {
+            await oeffnen();
+            await durchlaufen(tabelle.rechtwinklig345);
+            const [urteilOben, endeUnten, hoehe] = await browser.ausfuehren(() => {
+                const text = [...document.getElementById('bildschirm').childNodes].find((k) => k.data?.includes('ist rechtwinklig'));
+                const stelle = document.createRange();
+                stelle.setStart(text, text.data.indexOf('ist rechtwinklig'));
+                stelle.setEnd(text, text.data.indexOf('ist rechtwinklig') + 1);
+                return [stelle.getBoundingClientRect().top, document.getElementById('endeText').getBoundingClientRect().bottom, innerHeight];
+            });
+            return [urteilOben >= 0 && endeUnten <= hoehe + 1, `the verdict's top at ${urteilOben} px, the end's notice's bottom at ${endeUnten} px of ${hoehe}`];
+        });
+    }
+    await browser.groesse(bildschirmGroesse ?? { width: 800, height: 600 });
     urteil('keinFehler', browser.fehler.length === 0 && (await fehlerNach(null)) === null,
         [...browser.fehler, await fehlerNach('')].join('; '));
     // The page's own load each time, and not one request more: over http as the server saw them, from a
