@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""The page as a learner with a screen reader hears it: Debian's Orca follows Chromium on a display of
-its own (Xvfb), with speech-dispatcher speaking through espeak-ng into ALSA's null device, and the keys
+"""The page as a learner with a screen reader hears it: Debian's Orca follows Chromium or Firefox ESR on
+a display of its own (Xvfb), with speech-dispatcher speaking through espeak-ng into ALSA's null device, and the keys
 are sent as a person's, by xdotool. What Orca says is what its debug file records as SPEECH OUTPUT.
 Each step of the table: the keys, what Orca must say after them, and what it must not say then, such
 as a question read out again. Orca runs once for a user at a time: the tests that start it take turns.
-Firefox and WebKitGTK are not followed here: docs/browser.md says why.
+WebKitGTK is not followed here: docs/browser.md says why.
 
-    bildschirmleser.py PAGE [--protokoll]
+    bildschirmleser.py PAGE [--firefox] [--protokoll]
     (--protokoll: the screen is a live region of its own as well, as it once was, so that the run must
     fail: the questions are then heard again)
 """
@@ -115,8 +115,9 @@ runpy.run_path({orca!r}, run_name="__main__")"""], env=umgebung, stdout=subproce
             if not protokoll.exists():
                 return []
             text = protokoll.read_text(encoding="utf-8", errors="replace")
+            # (one piece as 'TEXT' {'established'...}, several as 'TEXT'[{'established'...}, ...])
             return [re.sub(r"\s+", " ", a).strip() for a in
-                    re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{'established'", text, re.S)]
+                    re.findall(r"SPEECH OUTPUT: '(.*?)' ?\[?\{'established'", text, re.S)]
 
         def warten(bedingung, was):
             bis = time.monotonic() + FRIST
@@ -126,19 +127,50 @@ runpy.run_path({orca!r}, run_name="__main__")"""], env=umgebung, stdout=subproce
                 time.sleep(0.1)
 
         warten(lambda: "Screen reader on." in gesagt(), "Orca did not start")
-        chromium = ["chromium", "--force-renderer-accessibility", "--no-first-run", "--disable-background-networking",
-                    "--disable-component-update", "--disable-sync", "--disable-gpu", "--window-size=1200,900",
-                    f"--user-data-dir={tmp / 'chromium'}"]
-        if os.geteuid() == 0:
-            chromium.append("--no-sandbox")
-        # What is said from Chromium's start on is the first step's.
+        if "--firefox" in sys.argv:
+            # A profile of its own that opens the page alone: no first-run tab, no notice of data sent.
+            profil = tmp / "firefox"
+            profil.mkdir()
+            (profil / "user.js").write_text("".join(f'user_pref("{name}", {wert});\n' for name, wert in (
+                ("datareporting.policy.firstRunURL", '""'), ("datareporting.policy.dataSubmissionPolicyBypassNotification", "true"),
+                ("browser.aboutwelcome.enabled", "false"), ("browser.startup.homepage_override.mstone", '"ignore"'),
+                ("startup.homepage_welcome_url", '""'), ("browser.shell.checkDefaultBrowser", "false"),
+                ("toolkit.telemetry.reportingpolicy.firstRun", "false"), ("datareporting.policy.dataSubmissionEnabled", "false"),
+                ("browser.startup.firstrunSkipsHomepage", "true"), ("browser.startup.page", "0"),
+                ("browser.newtabpage.enabled", "false"), ("browser.sessionstore.resume_from_crash", "false"))))
+            umgebung["GNOME_ACCESSIBILITY"] = "1"
+            browser = ["firefox-esr", "--no-remote", "--profile", str(profil), "--width", "1200", "--height", "900"]
+        else:
+            browser = ["chromium", "--force-renderer-accessibility", "--no-first-run", "--disable-background-networking",
+                       "--disable-component-update", "--disable-sync", "--disable-gpu", "--window-size=1200,900",
+                       f"--user-data-dir={tmp / 'chromium'}"]
+            if os.geteuid() == 0:
+                browser.append("--no-sandbox")
+        # What is said from the browser's start on is the first step's.
         davor = len(gesagt())
-        starten([*chromium, seite.as_uri()], env=umgebung, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        fenster = subprocess.run(["xdotool", "search", "--sync", "--name", "seitenpruefung"], env=umgebung,
-                                 capture_output=True, text=True, timeout=FRIST, check=True).stdout.split()[0]
-        subprocess.run(["xdotool", "windowfocus", "--sync", fenster], env=umgebung, check=True, timeout=FRIST)
+        if "--firefox" in sys.argv:
+            # Firefox ESR comes to Orca first as "firefox-esr", then as "Firefox", and Orca leaves its
+            # focus mode when the window is given the focus: the window gets it empty, and the page is
+            # then opened from its address bar, as a learner opens it.
+            starten([*browser, "about:blank"], env=umgebung, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            fenster = subprocess.run(["xdotool", "search", "--sync", "--name", "Mozilla Firefox"], env=umgebung,
+                                     capture_output=True, text=True, timeout=FRIST, check=True).stdout.split()[0]
+            subprocess.run(["xdotool", "windowfocus", "--sync", fenster], env=umgebung, check=True, timeout=FRIST)
+            time.sleep(3)
+            davor = len(gesagt())
+            for taste in (["key", "ctrl+l"], ["type", seite.as_uri()], ["key", "Return"]):
+                subprocess.run(["xdotool", *taste], env=umgebung, check=True, timeout=FRIST)
+                time.sleep(0.3)
+        else:
+            starten([*browser, seite.as_uri()], env=umgebung, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            fenster = subprocess.run(["xdotool", "search", "--sync", "--name", "seitenpruefung"], env=umgebung,
+                                     capture_output=True, text=True, timeout=FRIST, check=True).stdout.split()[0]
+            subprocess.run(["xdotool", "windowfocus", "--sync", fenster], env=umgebung, check=True, timeout=FRIST)
 
-        for i, (name, tasten, muss, nicht, *abstand) in enumerate(SCHRITTE):
+        # Keys at once after the restart reach the field in Firefox too, but Orca hears of its focus only
+        # after them there and takes them in its browse mode: not yet asked of Firefox.
+        schritte = [s for s in SCHRITTE if "--firefox" not in sys.argv or not s[0].startswith("sofort")]
+        for i, (name, tasten, muss, nicht, *abstand) in enumerate(schritte):
             davor = davor if i == 0 else len(gesagt())
             for taste in tasten:
                 subprocess.run(["xdotool", "key", taste], env=umgebung, check=True)
