@@ -1,14 +1,15 @@
 // The page's parts that run without a browser, each in a context of its own as the page runs it (one
-// script): what tasten.js makes of each key and each on-screen keyboard's edit, case by case; and the
-// texts of the line that says whether the app is kept (speicherstand.js), each as the teachers' page
-// quotes it (what follows its first colon, a version as "…").
-//   node teile.mjs TASTEN.js SPEICHERSTAND.js TEACHERS.md
+// script): what tasten.js makes of each key and each on-screen keyboard's edit, case by case; a run in
+// the console (durchgang.js, on zeilendisziplin.js) once it has ended; and the texts of the line that
+// says whether the app is kept (speicherstand.js), each as the teachers' page quotes it (what follows
+// its first colon, a version as "…").
+//   node teile.mjs TASTEN.js SPEICHERSTAND.js TEACHERS.md ZEILENDISZIPLIN.js DURCHGANG.js
 import { readFileSync } from 'node:fs';
 import process from 'node:process';
 import vm from 'node:vm';
 import { pruefung } from './pruefung.mjs';
 
-const [tastenJs, speicherstandJs, lehrkraefte] = process.argv.slice(2);
+const [tastenJs, speicherstandJs, lehrkraefte, zeilendisziplinJs, durchgangJs] = process.argv.slice(2);
 const { tasteDeuten, eingabeDeuten } = vm.runInNewContext(`${readFileSync(tastenJs, 'utf8')}\n({ tasteDeuten, eingabeDeuten })`);
 // (as in a page that names no manifest: the line is left as it stands)
 const STAENDE = vm.runInNewContext(`${readFileSync(speicherstandJs, 'utf8')}\nSTAENDE`, { document: { querySelector: () => null } });
@@ -54,6 +55,29 @@ for (const [name, art, soll] of EINGABEN) {
     const ist = eingabeDeuten(art);
     urteil(name, gleich(ist, soll), `gives ${JSON.stringify(ist)}, not ${JSON.stringify(soll)}`);
 }
+// A run ended by Ctrl+C before its program started: it has ended once, and then takes no key, and no
+// module (the program is never started: a start would throw here, where there is none).
+const { durchgangBeginnen } = vm.runInNewContext(`${readFileSync(zeilendisziplinJs, 'utf8')}\n${readFileSync(durchgangJs, 'utf8')}
+({ durchgangBeginnen })`, { TextEncoder, TextDecoder, programmStarten: () => { throw new Error('the program started'); } });
+const bildschirm = [];
+let enden = 0;
+const lauf = durchgangBeginnen({
+    vorab: 'Frage: ', schreiben: (text) => bildschirm.push(text), vorabStreichen: () => {}, ansagen: () => {},
+    beendet: () => enden++,
+});
+lauf.tippen('3');
+lauf.unterbrechen();
+const nachDemEnde = [['tippen', '4\n'], ['loeschen'], ['eingabeEnde'], ['unterbrechen'], ['starten', {}]];
+let geworfen = null;
+try {
+    for (const [was, wert] of nachDemEnde) {
+        lauf[was](wert);
+    }
+} catch (e) {
+    geworfen = e.message;
+}
+urteil('durchgangNachDemEnde', gleich(bildschirm, ['3^C']) && enden === 1 && gleich(lauf.ende(), { unterbrochen: true }) && !geworfen,
+    `the screen got ${JSON.stringify(bildschirm)}, ended ${enden} times as ${JSON.stringify(lauf.ende())}; ${geworfen ?? 'nothing thrown'}`);
 const seite = readFileSync(lehrkraefte, 'utf8').replace(/\s+/g, ' ');
 for (const [name, text] of Object.entries(STAENDE)) {
     const zitat = text('…').slice(text('…').indexOf(': ') + 2);
