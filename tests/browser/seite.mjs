@@ -706,6 +706,7 @@ try {
     // The page's heading; the licenses, once opened, each under its heading and marked as English for a
     // screen reader's voice.
     await pruefen('ueberschriftUndEnglisch', async () => {
+        await oeffnen();
         await browser.antippen('summary');
         await wartenAuf(() => browser.ausfuehren(() => document.querySelectorAll('footer pre').length > 0), 'showed the licenses').catch(() => {});
         const [ueberschrift, lizenzen, englisch, ueberschriften] = await browser.ausfuehren(() => [document.querySelector('h1')?.textContent ?? '',
@@ -752,6 +753,7 @@ try {
     urteil('antippenUeberallImFenster', unbedeckt.length === 0, `spots where a tap meets nothing of the console's: ${JSON.stringify(unbedeckt.slice(0, 8))}`);
     if (offen.hinweis) {
         await pruefen('hinweisUnterDerFrageBisZumTippen', async () => {
+            await oeffnen();
             const abstand = await browser.ausfuehren(() => document.getElementById('antippen').getBoundingClientRect().top -
                 document.getElementById('tasten').getBoundingClientRect().bottom);
             await browser.tippen('3');
@@ -763,6 +765,7 @@ try {
     // Space and Return on the licenses' control are the control's: the console neither takes them (their
     // default, opening and closing the licenses, is left to the browser) nor types them.
     await pruefen('tastenFuerDieLizenzen', async () => {
+        await oeffnen();
         await browser.ausfuehren(() => {
             window.genommen = [];
             window.addEventListener('keydown', (e) => e.defaultPrevented && window.genommen.push(e.key));
@@ -777,6 +780,7 @@ try {
     });
     // Nothing scrolls sideways; the field takes no capitals, corrections or zoom; the console's text
     // follows the browser's text size; its controls are dark as the page.
+    await oeffnen();
     const mass = await browser.ausfuehren(() => {
         const feld = document.getElementById('tasten');
         const schrift = () => parseFloat(getComputedStyle(feld).fontSize);
@@ -819,6 +823,7 @@ try {
     }
     if (browser.druck) {
         await pruefen('druckDunkelAufWeiss', async () => {
+            await oeffnen();
             await browser.druck('print');
             const druck = await browser.ausfuehren(() => {
                 const stil = (auswahl) => getComputedStyle(document.querySelector(auswahl));

@@ -1,13 +1,15 @@
-// The page's parts that run without a browser, each in a context of its own as the page runs it (one
-// script): what tasten.js makes of each key and each on-screen keyboard's edit, case by case; a run in
-// the console (durchgang.js, on zeilendisziplin.js) once it has ended; and the texts of the line that
+// The page's parts that run without a browser, on Node's own test runner, each in a context of its own
+// as the page runs it (one script): what tasten.js makes of each key and each on-screen keyboard's
+// edit, case by case; a run in the console (durchgang.js, on zeilendisziplin.js): what its program
+// writes first against the recorded prompt, and the run once it has ended; and the texts of the line that
 // says whether the app is kept (speicherstand.js), each as the teachers' page quotes it (what follows
 // its first colon, a version as "…").
 //   node teile.mjs TASTEN.js SPEICHERSTAND.js TEACHERS.md ZEILENDISZIPLIN.js DURCHGANG.js
+import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import process from 'node:process';
+import { test } from 'node:test';
 import vm from 'node:vm';
-import { pruefung } from './pruefung.mjs';
 
 const [tastenJs, speicherstandJs, lehrkraefte, zeilendisziplinJs, durchgangJs] = process.argv.slice(2);
 const { tasteDeuten, eingabeDeuten } = vm.runInNewContext(`${readFileSync(tastenJs, 'utf8')}\n({ tasteDeuten, eingabeDeuten })`);
@@ -45,42 +47,70 @@ const EINGABEN = [
     ['bildschirmText', 'insertText', null],
     ['eingefuegt', 'insertFromPaste', null],
 ];
-const { urteil, ende } = pruefung();
-const gleich = (a, b) => JSON.stringify(a) === JSON.stringify(b);
+const gleich = (ist, soll) => assert.equal(JSON.stringify(ist), JSON.stringify(soll));
 for (const [name, ereignis, ausgewaehlt, soll] of TASTEN) {
-    const ist = tasteDeuten(ereignis, ausgewaehlt);
-    urteil(name, gleich(ist, soll), `gives ${JSON.stringify(ist)}, not ${JSON.stringify(soll)}`);
+    test(name, () => gleich(tasteDeuten(ereignis, ausgewaehlt), soll));
 }
 for (const [name, art, soll] of EINGABEN) {
-    const ist = eingabeDeuten(art);
-    urteil(name, gleich(ist, soll), `gives ${JSON.stringify(ist)}, not ${JSON.stringify(soll)}`);
+    test(name, () => gleich(eingabeDeuten(art), soll));
 }
-// A run ended by Ctrl+C before its program started: it has ended once, and then takes no key, and no
-// module (the program is never started: a start would throw here, where there is none).
-const { durchgangBeginnen } = vm.runInNewContext(`${readFileSync(zeilendisziplinJs, 'utf8')}\n${readFileSync(durchgangJs, 'utf8')}
-({ durchgangBeginnen })`, { TextEncoder, TextDecoder, programmStarten: () => { throw new Error('the program started'); } });
-const bildschirm = [];
-let enden = 0;
-const lauf = durchgangBeginnen({
-    vorab: 'Frage: ', schreiben: (text) => bildschirm.push(text), vorabStreichen: () => {}, ansagen: () => {},
-    beendet: () => enden++,
-});
-lauf.tippen('3');
-lauf.unterbrechen();
-const nachDemEnde = [['tippen', '4\n'], ['loeschen'], ['eingabeEnde'], ['unterbrechen'], ['starten', {}]];
-let geworfen = null;
-try {
-    for (const [was, wert] of nachDemEnde) {
-        lauf[was](wert);
+
+// A run in the console, with a program of the test's own that writes the pieces given when it starts,
+// and then waits.
+const durchgang = (schreibt) => {
+    const gestartet = [];
+    const { durchgangBeginnen } = vm.runInNewContext(`${readFileSync(zeilendisziplinJs, 'utf8')}\n${readFileSync(durchgangJs, 'utf8')}
+({ durchgangBeginnen })`, {
+        TextEncoder, TextDecoder,
+        programmStarten: (modul, { ausgeben }) => {
+            gestartet.push(modul);
+            schreibt.forEach((text) => ausgeben(new TextEncoder().encode(text)));
+            return { weiter: () => {}, abbrechen: () => {} };
+        },
+    });
+    return { durchgangBeginnen, gestartet };
+};
+const beobachtet = (vorab, schreibt) => {
+    const { durchgangBeginnen, gestartet } = durchgang(schreibt);
+    const was = { geschrieben: [], gestrichen: [], angesagt: [], beendet: 0, gestartet };
+    was.lauf = durchgangBeginnen({
+        vorab,
+        schreiben: (text) => was.geschrieben.push(text),
+        vorabStreichen: (anzahl) => was.gestrichen.push(anzahl),
+        ansagen: (text) => was.angesagt.push(text),
+        beendet: () => was.beendet++,
+    });
+    return was;
+};
+// What the program writes first against what stands already: [name, what stands, what it writes, what
+// goes on the screen, how much of what stood is taken off again]. Each piece is said whole.
+const VORAB = [
+    ['vorabWieGeschrieben', 'Frage: ', ['Frage: '], [], []],
+    ['vorabInZweiTeilen', 'Frage: ', ['Fra', 'ge: '], [], []],
+    ['ohneVorabNachDemNeustart', '', ['Frage: '], ['Frage: '], []],
+    ['vorabAnders', 'Frage: ', ['Fehler\n'], ['Fehler\n'], [7]],
+    ['vorabZumTeil', 'Frage: ', ['Fra', 'X'], ['X'], [4]],
+];
+for (const [name, vorab, schreibt, geschrieben, gestrichen] of VORAB) {
+    test(name, () => {
+        const was = beobachtet(vorab, schreibt);
+        was.lauf.starten('modul');
+        gleich([was.geschrieben, was.gestrichen, was.angesagt], [geschrieben, gestrichen, [schreibt.join('')]]);
+    });
+}
+// Ended by Ctrl+C before its program started: it has ended once, and then takes no key and no module.
+test('durchgangNachDemEnde', () => {
+    const was = beobachtet('Frage: ', ['Frage: ']);
+    was.lauf.tippen('3');
+    was.lauf.unterbrechen();
+    for (const [schritt, wert] of [['tippen', '4\n'], ['loeschen'], ['eingabeEnde'], ['unterbrechen'], ['starten', 'modul']]) {
+        was.lauf[schritt](wert);
     }
-} catch (e) {
-    geworfen = e.message;
-}
-urteil('durchgangNachDemEnde', gleich(bildschirm, ['3^C']) && enden === 1 && gleich(lauf.ende(), { unterbrochen: true }) && !geworfen,
-    `the screen got ${JSON.stringify(bildschirm)}, ended ${enden} times as ${JSON.stringify(lauf.ende())}; ${geworfen ?? 'nothing thrown'}`);
+    gleich([was.geschrieben, was.beendet, was.lauf.ende(), was.gestartet], [['3^C'], 1, { unterbrochen: true }, []]);
+});
+
 const seite = readFileSync(lehrkraefte, 'utf8').replace(/\s+/g, ' ');
 for (const [name, text] of Object.entries(STAENDE)) {
     const zitat = text('…').slice(text('…').indexOf(': ') + 2);
-    urteil(`stand_${name}`, seite.includes(zitat), `${lehrkraefte} does not quote "${zitat}"`);
+    test(`stand_${name}`, () => assert.ok(seite.includes(zitat), `${lehrkraefte} does not quote "${zitat}"`));
 }
-ende('the page\'s parts');
