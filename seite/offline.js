@@ -1,6 +1,6 @@
 // The app kept for use without the network, one version at a time. When it installs, the worker takes
 // every file of its version into a cache of its own, each checked against the sum that the build
-// wrote here, so that a file of another version (a folder half uploaded) fails the install instead of
+// wrote here (fetched past the HTTP cache), so that a file of another version (a folder half uploaded) fails the install instead of
 // standing beside this version's; then it serves the app from that cache alone. A new upload brings a
 // new worker (its sums differ): the browser fetches it when the app is opened, and it replaces the old
 // one at once, deleting the old cache. The page that is open already runs on, since it holds all it
@@ -16,22 +16,45 @@ const SPEICHER = `${ART}${VERSION} @KENNUNG@`;
 // compressed them), with the type that the build gave it, as a plain answer. A host that redirects
 // (…/index.html to …/, as "clean URLs" do) or names another type gives the same copy; the redirected
 // answer itself would be refused for a navigation, by Chromium at least, and the app dead.
-const sauber = async (antwort, typ) => new Response(await antwort.blob(), { headers: { 'Content-Type': typ } });
+const sauber = async (antwort, bytes, typ) => new Response(bytes, { headers: { 'Content-Type': typ } });
+// An install that fails says why to the pages open: 'netz' where the connection broke, 'server' where
+// the server answered with an error or from elsewhere, 'version' where a file is not this version's
+// (its sum differs: a folder half uploaded).
+class Fehlschlag extends Error {
+    constructor(grund, was) {
+        super(`${grund}: ${was}`);
+        this.grund = grund;
+    }
+}
+const holen = async (name, summe, typ) => {
+    let [antwort, bytes] = [null, null];
+    try {
+        antwort = await fetch(name, { cache: 'reload' });
+        if (!antwort.ok || antwort.type !== 'basic') {
+            throw new Fehlschlag('server', `${name}: ${antwort.status} ${antwort.type}`);
+        }
+        bytes = await antwort.clone().arrayBuffer();
+    } catch (fehler) {
+        throw fehler instanceof Fehlschlag ? fehler : new Fehlschlag('netz', `${name}: ${fehler}`);
+    }
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+    if (`sha256-${btoa(String.fromCharCode(...digest))}` !== summe) {
+        throw new Fehlschlag('version', name);
+    }
+    return sauber(antwort, bytes, typ);
+};
 
 self.addEventListener('install', (e) => {
     e.waitUntil((async () => {
         const speicher = await caches.open(SPEICHER);
         try {
-            await Promise.all(DATEIEN.map(async ([name, summe, typ]) => {
-                const antwort = await fetch(name, { cache: 'reload', integrity: summe });
-                if (!antwort.ok || antwort.type !== 'basic') {
-                    throw new Error(`${name}: ${antwort.status} ${antwort.type}`);
-                }
-                await speicher.put(name, await sauber(antwort, typ));
-            }));
+            await Promise.all(DATEIEN.map(async ([name, summe, typ]) => speicher.put(name, await holen(name, summe, typ))));
         } catch (fehler) {
             // What came before the failure goes too: no half version stays behind.
             await caches.delete(SPEICHER);
+            for (const seite of await self.clients.matchAll({ type: 'window', includeUncontrolled: true })) {
+                seite.postMessage({ fehlgeschlagen: fehler.grund ?? 'server' });
+            }
             throw fehler;
         }
         await self.skipWaiting();
@@ -49,8 +72,12 @@ self.addEventListener('activate', (e) => {
     })());
 });
 
-// The page asks which version is kept, to say so.
-self.addEventListener('message', (e) => e.data === 'version' && e.ports[0]?.postMessage(VERSION));
+// The page asks which version is kept, to say so: none, where its files are gone (the site's data
+// cleared in the browser's settings).
+self.addEventListener('message', (e) => e.data === 'version' && e.waitUntil((async () => {
+    const ganz = await caches.has(SPEICHER) && (await (await caches.open(SPEICHER)).keys()).length === DATEIEN.length;
+    e.ports[0]?.postMessage(ganz ? VERSION : null);
+})()));
 
 // The worker answers for what is its own: the folder's address and its index.html, whatever their
 // query, with the kept page, and each file of its version as the cache has it (from the network where

@@ -3,25 +3,39 @@
 // (offline.js) keep the app once it has loaded, and the line follows the worker's real state; opened
 // as a file, or as the single page, the page asks for nothing, and the line says so. Where the worker
 // cannot be had, the program runs all the same.
-//   The line's states, by name (its data-stand):
+//   The line's states, by name (its data-stand); none until the worker's state is known:
 //     datei         opened from a disk: nothing is kept, nothing is needed
 //     laedt         a version is being kept
-//     gespeichert   this version is kept, and opens without the network
+//     gespeichert   this version is kept, and opens without the network (a private window, which no
+//                   engine lets a page tell apart, keeps it until it is closed: the words say so)
 //     neuGeladen    a newer version is kept, and opens next time
 //     http, server, browser   nothing kept, and why: an address with http://, files that the server
-//                   gives wrongly (the worker as no script, a file missing or of another version), a
+//                   gives wrongly (the worker as no script, a file that it answers with an error), a
 //                   browser that keeps nothing here (switched off in its settings or by the school,
 //                   all cookies blocked, a private window of some browsers)
+//     netz          the connection broke while the app was being kept; the next opening tries again
+//     version       a file on the server is of another version (a folder half uploaded)
+//     skript        the worker did not arrive: the connection broke, or the server has no offline.js
+//     geloescht     what was kept is gone (the site's data cleared): the next opening keeps it again
 
 const STAENDE = {
     datei: () => 'Als Datei geöffnet: Die Seite lädt nichts nach und speichert nichts.',
     laedt: () => 'Ohne Netz: Die App wird gerade auf diesem Gerät gespeichert …',
-    gespeichert: (version) => `Ohne Netz: Version ${version} ist auf diesem Gerät gespeichert und startet auch ohne Netz.`,
+    gespeichert: (version) => `Ohne Netz: Version ${version} ist auf diesem Gerät gespeichert und startet auch ohne Netz ` +
+        '(in einem privaten Fenster nur, bis es geschlossen wird).',
     neuGeladen: (version) => `Ohne Netz: Die neue Version ${version} ist geladen und startet beim nächsten Öffnen.`,
     http: () => 'Ohne Netz startet die App hier nicht: Die Adresse beginnt mit http:// statt https://.',
     server: () => 'Ohne Netz startet die App hier nicht: Der Server liefert ihre Dateien falsch aus.',
     browser: () => 'Ohne Netz startet die App hier nicht: Dieser Browser speichert hier nichts, etwa weil es in seinen Einstellungen ' +
         'abgeschaltet ist oder in einem privaten Fenster.',
+    netz: () => 'Ohne Netz startet die App hier noch nicht: Die Verbindung ist beim Speichern abgebrochen. Beim nächsten Öffnen ' +
+        'mit Netz versucht sie es wieder.',
+    version: () => 'Ohne Netz startet die App hier nicht: Auf dem Server liegt eine Datei einer anderen Version, der Ordner ist ' +
+        'wohl nicht ganz hochgeladen.',
+    skript: () => 'Ohne Netz startet die App hier noch nicht: offline.js kam nicht an, weil die Verbindung abbrach oder die Datei ' +
+        'auf dem Server fehlt. Beim nächsten Öffnen mit Netz versucht sie es wieder.',
+    geloescht: () => 'Ohne Netz startet die App hier nicht mehr: Die gespeicherten Daten der Seite sind gelöscht. Beim nächsten ' +
+        'Öffnen mit Netz wird sie wieder gespeichert.',
 };
 
 function speicherstand(zeile) {
@@ -47,6 +61,17 @@ function speicherstand(zeile) {
         kanal.port1.onmessage = (e) => antwort(e.data);
         arbeiter.postMessage('version', [kanal.port2]);
     });
+    // Why the last install failed, as its worker said (it says so before it is gone).
+    let fehlgeschlagen = 'server';
+    navigator.serviceWorker.startMessages();
+    navigator.serviceWorker.addEventListener('message', (e) => {
+        if (e.data?.fehlgeschlagen in STAENDE) {
+            fehlgeschlagen = e.data.fehlgeschlagen;
+            if (zeile.dataset.stand === 'server') {
+                zeigen(fehlgeschlagen);
+            }
+        }
+    });
     // A worker that installs keeps its version; once it is active, it holds it whole and the version
     // before is gone (an install that fails leaves the one before, or none).
     const verfolgen = async (anmeldung) => {
@@ -56,18 +81,34 @@ function speicherstand(zeile) {
             neu.addEventListener('statechange', () => verfolgen(anmeldung), { once: true });
         } else if (anmeldung.active) {
             const version = await versionVon(anmeldung.active);
-            zeigen(version === zeile.dataset.version ? 'gespeichert' : 'neuGeladen', version);
+            if (version === null) {
+                zeigen('geloescht');
+            } else {
+                zeigen(version === zeile.dataset.version ? 'gespeichert' : 'neuGeladen', version);
+            }
         } else {
-            zeigen('server');
+            zeigen(fehlgeschlagen);
         }
     };
-    zeigen('laedt');
     // Once the page has loaded: the worker's install then takes nothing from it.
     const anmelden = () => navigator.serviceWorker.register('offline.js', { updateViaCache: 'none' }).then((anmeldung) => {
         anmeldung.addEventListener('updatefound', () => verfolgen(anmeldung));
         return verfolgen(anmeldung);
-    // Refused: the server's doing, unless the browser keeps nothing for this page at all.
-    }, () => caches.keys().then(() => zeigen('server'), () => zeigen('browser')));
+    // Refused: the worker given as no script is the server's doing (SecurityError in every engine); one
+    // that did not arrive (TypeError) the connection's or a missing file's, which no engine tells apart;
+    // unless the browser keeps nothing for this page at all.
+    }, (fehler) => caches.keys().then(() => zeigen(fehler.name === 'SecurityError' ? 'server' : 'skript'), () => zeigen('browser')));
+    // Back on the page (from the browser's settings, say): what was kept may be gone.
+    document.addEventListener('visibilitychange', async () => {
+        if (document.visibilityState === 'visible' && ['gespeichert', 'neuGeladen'].includes(zeile.dataset.stand)) {
+            const anmeldung = await navigator.serviceWorker.getRegistration();
+            if (anmeldung) {
+                verfolgen(anmeldung);
+            } else {
+                zeigen('geloescht');
+            }
+        }
+    });
     if (document.readyState === 'complete') {
         anmelden();
     } else {

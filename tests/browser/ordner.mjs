@@ -44,7 +44,10 @@ export async function ordnerServieren(datei, anfragen, { umleiten = false, ordne
         }
         const name = pfad === ordner ? 'index.html' : pfad.startsWith(ordner) ? pfad.slice(ordner.length) : '';
         const gefunden = name ? await datei(name) : null;
-        if (gefunden === null) {
+        // (cut while the file was looked for: this request goes unanswered too)
+        if (netz.getrennt) {
+            anfrage.socket.destroy();
+        } else if (gefunden === null) {
             antwort.writeHead(404).end();
         } else {
             antwort.writeHead(200, { 'Content-Type': gefunden.art }).end(gefunden.inhalt);

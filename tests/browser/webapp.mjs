@@ -35,12 +35,16 @@ const versionB = arbeiterDaten(ordnerB).version;
 // What the server has now: the folder, whether it gives the worker as a script, the worker of which
 // folder (another's: a folder half uploaded), and a file that it gives a second late (langsam), so
 // that the page can be seen keeping the app.
-const server = { ordner: ordnerA, arbeiterArt: artVon('offline.js'), arbeiterAus: null, langsam: null };
+// and the file at whose request the connection breaks (abbrechen).
+const server = { ordner: ordnerA, arbeiterArt: artVon('offline.js'), arbeiterAus: null, langsam: null, abbrechen: null };
 const anfragen = [];
 const { adresse, server: http, netz } = await ordnerServieren(async (name) => {
     const datei = ausDemOrdner(name === 'offline.js' ? server.arbeiterAus ?? server.ordner : server.ordner, name);
     if (name === server.langsam) {
         await pause(1000);
+    }
+    if (name === server.abbrechen) {
+        netz.getrennt = true;
     }
     return datei && name === 'offline.js' ? { ...datei, art: server.arbeiterArt } : datei;
 }, anfragen);
@@ -104,6 +108,24 @@ try {
             `first opening after the upload: "${erstes}", saying ${JSON.stringify(danach.text)}; the second: "${zweites}", ` +
                 `saying ${JSON.stringify(zuletzt.text)}; kept: ${JSON.stringify(b)}`];
         });
+        // The site's data cleared while the page is open (Chromium's own clearing; elsewhere the same by
+        // the page's APIs): back on the page, the line says that nothing is kept any more.
+        await pruefen('datenGeloescht', async () => {
+            if (browser.cdp) {
+                await (await browser.cdp()).send('Storage.clearDataForOrigin', { origin: new URL(adresse).origin, storageTypes: 'all' });
+            } else {
+                await browser.ausfuehren(async () => {
+                    await (await navigator.serviceWorker.getRegistration())?.unregister();
+                    await Promise.all((await caches.keys()).map((n) => caches.delete(n)));
+                });
+            }
+            // (the page shown again, as on coming back from the settings)
+            await browser.ausfuehren(() => document.dispatchEvent(new Event('visibilitychange')));
+            const zeile = await standIst(browser, 'geloescht');
+            await browser.laden(adresse);
+            const wieder = await standIst(browser, 'gespeichert');
+            return [wieder.text.includes(` ${versionB} `), `after the clearing ${JSON.stringify(zeile.text)}; opened again ${JSON.stringify(wieder.text)}`];
+        });
         urteil('keinFehler', browser.fehler.length === 0, browser.fehler.join('; '));
         // The address without its last slash: the server's redirect brings the app; without the network
         // there is nobody to redirect it, and the app does not start there, while the address with the
@@ -139,10 +161,30 @@ try {
         await pruefen('halbHochgeladen', async () => {
             server.arbeiterAus = ordnerB;
             await frisch.laden(adresse);
-            await standIst(frisch, 'server');
-            return nichtsBehalten(frisch, 'server');
+            await standIst(frisch, 'version');
+            return nichtsBehalten(frisch, 'version');
         });
         server.arbeiterAus = null;
+        // The connection breaks while the app is being kept (a school's wireless), or before its worker
+        // arrived: the line says so, and that the next opening tries again; and it does. (At a file that
+        // only the worker asks for: Chromium asks for the manifest and its icons itself.)
+        for (const [zeile, datei, grund] of [['verbindungBeimSpeichernAbgebrochen', 'apple-touch-icon.png', 'netz'],
+            ['verbindungVorDemArbeiterAbgebrochen', 'offline.js', 'skript']]) {
+            await pruefen(zeile, async () => {
+                server.abbrechen = datei;
+                await frisch.laden(adresse);
+                const [gut, warum] = await nichtsBehalten(frisch, grund);
+                server.abbrechen = null;
+                netz.getrennt = false;
+                await frisch.laden(adresse);
+                const wieder = await standIst(frisch, 'gespeichert');
+                await frisch.ausfuehren(async () => {
+                    await (await navigator.serviceWorker.getRegistration())?.unregister();
+                    await Promise.all((await caches.keys()).map((n) => caches.delete(n)));
+                });
+                return [gut && wieder.name === 'gespeichert', `${warum}; opened again: ${JSON.stringify(wieder.text)}`];
+            });
+        }
         // The browser says in its console that it refused the worker or a file; the page lets nothing escape.
         const seitenfehler = frisch.fehler.filter((f) => f.startsWith('page error'));
         urteil('keinSeitenfehler', seitenfehler.length === 0, seitenfehler.join('; '));
@@ -156,6 +198,8 @@ try {
     } finally {
         server.arbeiterArt = artVon('offline.js');
         server.arbeiterAus = null;
+        server.abbrechen = null;
+        netz.getrennt = false;
         await frisch.beenden();
     }
 
