@@ -3,8 +3,9 @@
 // says in German where it runs; a new version, uploaded over the old one, reaches the learner at the
 // second opening after it, whole, with the old version's cache gone. The line in the page's foot says
 // each state that the worker is in: being kept, kept with its version, a newer one kept for next time;
-// nothing kept where the server gives the worker as no script or a folder half uploaded (the program
-// runs all the same), at an address of the school's network with http:// (the teachers' notes' way for
+// nothing kept where the server gives the worker as no script, a folder half uploaded, or the
+// connection breaks while the app is kept or before its worker arrives (the program runs all the same,
+// and the next opening keeps it), and once the site's data is cleared, at an address of the school's network with http:// (the teachers' notes' way for
 // a room without the internet: Python's http.server; WebKit asks the loopback server as its proxy),
 // in a browser that keeps nothing for pages (Chromium, Firefox), and from a disk. (Typed from the worker's cache with the server
 // stopped: seite.mjs's way offline; on real servers: gastgeber.mjs.)
