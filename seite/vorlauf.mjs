@@ -1,17 +1,14 @@
 // What the program writes before its first read, recorded when the page is built, so that the page can
 // show it from its first frame: the program is run with the page's own WASI calls and run (wasi.js,
-// lauf.js) until it waits for its first line.
-//   node vorlauf.mjs PROGRAM.wasm TARGET    (PROGRAM: the Asyncify build that the page carries)
+// lauf.js, as the build names them) until it waits for its first line.
+//   node vorlauf.mjs PROGRAM.wasm TARGET PARTS...    (PROGRAM: the Asyncify build that the page carries)
 import { readFileSync, writeFileSync } from 'node:fs';
-import path from 'node:path';
 import process from 'node:process';
-import { fileURLToPath } from 'node:url';
 import vm from 'node:vm';
 
-const hier = path.dirname(fileURLToPath(import.meta.url));
-const [programm, ziel] = process.argv.slice(2);
-const teile = ['wasi.js', 'lauf.js'].map((datei) => readFileSync(path.join(hier, datei), 'utf8')).join('\n');
-const { programmStarten } = vm.runInNewContext(`${teile}\n({ programmStarten })`, { WebAssembly, TextEncoder });
+const [programm, ziel, ...teile] = process.argv.slice(2);
+const quelltext = teile.map((datei) => readFileSync(datei, 'utf8')).join('\n');
+const { programmStarten } = vm.runInNewContext(`${quelltext}\n({ programmStarten })`, { WebAssembly, TextEncoder });
 
 const geschrieben = [];
 let ende = null;
