@@ -92,6 +92,16 @@ try {
             const kept = await warten(async () => ganz(await behalten(browser), ordnerA), 'kept the first version whole');
             return [kept && zeile.text.includes(` ${versionA} `), `the line says ${JSON.stringify(zeile)}`];
         });
+        // Opened again, kept: the line never says that the app is being kept, from the page's load on.
+        await pruefen('keinSpeichernWennBehalten', async () => {
+            await aktiv(browser);
+            await browser.laden(adresse);
+            const staende = new Set();
+            for (let bis = Date.now() + 1000; Date.now() < bis;) {
+                staende.add((await stand(browser)).name);
+            }
+            return [!staende.has('laedt') && staende.has('gespeichert'), `the line was ${JSON.stringify([...staende])}`];
+        });
         // Uploaded over it: the first opening after still shows the version it has, fetches the new one,
         // and says that it opens next time; the second opening shows it, and says it is kept.
         await pruefen('neueVersionBeimZweitenOeffnen', async () => {
