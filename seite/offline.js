@@ -61,23 +61,22 @@ self.addEventListener('install', (e) => {
     })());
 });
 
+// Active, it takes the open pages at once; the version before goes beside that, not before it: WebKit
+// may hold a cache's deletion while the old worker still has it open, for as long as that worker lives.
 self.addEventListener('activate', (e) => {
-    e.waitUntil((async () => {
-        for (const name of await caches.keys()) {
-            if (name.startsWith(ART) && name !== SPEICHER) {
-                await caches.delete(name);
-            }
-        }
-        await self.clients.claim();
-    })());
+    e.waitUntil(self.clients.claim());
+    caches.keys().then((namen) => Promise.all(namen.filter((name) => name.startsWith(ART) && name !== SPEICHER)
+        .map((name) => caches.delete(name))));
 });
 
 // The page asks which version is kept, to say so: none, where its files are gone (the site's data
 // cleared in the browser's settings).
-self.addEventListener('message', (e) => e.data === 'version' && e.waitUntil((async () => {
-    const ganz = await caches.has(SPEICHER) && (await (await caches.open(SPEICHER)).keys()).length === DATEIEN.length;
-    e.ports[0]?.postMessage(ganz ? VERSION : null);
-})()));
+self.addEventListener('message', async (e) => {
+    if (e.data === 'version') {
+        const ganz = await caches.has(SPEICHER) && (await (await caches.open(SPEICHER)).keys()).length === DATEIEN.length;
+        e.ports[0]?.postMessage(ganz ? VERSION : null);
+    }
+});
 
 // The worker answers for what is its own: the folder's address and its index.html, whatever their
 // query, with the kept page, and each file of its version as the cache has it (from the network where
@@ -93,5 +92,5 @@ self.addEventListener('fetch', (e) => {
     if (!EIGENE.has(name)) {
         return;
     }
-    e.respondWith((async () => (await (await caches.open(SPEICHER)).match(name)) ?? fetch(e.request))());
+    e.respondWith((async () => (await caches.match(name, { cacheName: SPEICHER })) ?? fetch(e.request))());
 });

@@ -73,14 +73,20 @@ function speicherstand(zeile) {
         }
     });
     // A worker that installs keeps its version; once it is active, it holds it whole and the version
-    // before is gone (an install that fails leaves the one before, or none).
+    // before is gone (an install that fails leaves the one before, or none). Only the last look counts:
+    // a worker that answers late, after a newer one took over, says nothing of now.
+    let letzterBlick = 0;
     const verfolgen = async (anmeldung) => {
+        const blick = ++letzterBlick;
         const neu = anmeldung.installing ?? anmeldung.waiting ?? (anmeldung.active?.state === 'activating' ? anmeldung.active : null);
         if (neu) {
             zeigen('laedt');
             neu.addEventListener('statechange', () => verfolgen(anmeldung), { once: true });
         } else if (anmeldung.active) {
             const version = await versionVon(anmeldung.active);
+            if (blick !== letzterBlick) {
+                return;
+            }
             if (version === null) {
                 zeigen('geloescht');
             } else {
@@ -90,9 +96,16 @@ function speicherstand(zeile) {
             zeigen(fehlgeschlagen);
         }
     };
-    // Once the page has loaded: the worker's install then takes nothing from it.
+    // Once the page has loaded: the worker's install then takes nothing from it. A browser looks for a
+    // new worker by itself only now and then (WebKit, where the host lets it keep files long, not when
+    // the app is opened from a link or the home screen): the page asks for one at every opening, past
+    // the HTTP cache (updateViaCache), so that a new version comes by the second opening after its
+    // upload. Without the network the question fails, and the kept version runs on. (Once it is
+    // answered, or where none was asked: a mark, for the tests.)
     const anmelden = () => navigator.serviceWorker.register('offline.js', { updateViaCache: 'none' }).then((anmeldung) => {
         anmeldung.addEventListener('updatefound', () => verfolgen(anmeldung));
+        const gefragt = anmeldung.active && !anmeldung.installing && !anmeldung.waiting ? anmeldung.update() : Promise.resolve();
+        gefragt.catch(() => {}).finally(() => performance.mark('nachNeuemGefragt'));
         return verfolgen(anmeldung);
     // Refused: the worker given as no script is the server's doing (SecurityError in every engine); one
     // that did not arrive (TypeError) the connection's or a missing file's, which no engine tells apart;

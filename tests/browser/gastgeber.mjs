@@ -7,8 +7,9 @@
 //   jsAlsText        .js served as text: the worker is refused
 // Each in a fresh browser: opened once, until the line says the app is kept; the server stopped and
 // the app opened again, cases typed, each screen byte for byte the native program's; then the next
-// version uploaded over it, which shows at the second opening after, and is kept whole. With .js as
-// text, the program runs, nothing is kept, and the line says that the server is at fault.
+// version uploaded over it, which shows at the second opening after (each opened from a link), and is
+// kept whole. With .js as text, the program runs, nothing is kept, and the line says that the server is
+// at fault.
 //   node gastgeber.mjs SERVER PATH BROWSER FOLDER BUILD.json DIALOG345 PROGRAM... [--nur WAY]
 //                      [--arbeiter-wie-bisher]
 //     SERVER nginx, apache2, lighttpd or caddy, PATH its program; BROWSER chromium, firefox or webkit;
@@ -26,7 +27,7 @@ import { oeffnen } from './browser.mjs';
 import { mitBildschirmen } from './faelle.mjs';
 import { ORDNER } from './ordner.mjs';
 import {
-    aktiv, arbeiterDaten, behalten, freierPort, ganz, laeuft, pruefung, standIst, titel, warten, zweiteVersion,
+    aktiv, arbeiterDaten, behalten, freierPort, ganz, gefragt, laeuft, pruefung, standIst, titel, warten, zweiteVersion,
 } from './pruefung.mjs';
 
 const hier = path.dirname(fileURLToPath(import.meta.url));
@@ -117,13 +118,18 @@ async function starten(weise) {
 const { urteil, pruefen, ende } = pruefung();
 const bildschirm = (browser) => browser.ausfuehren(() => ({
     text: document.getElementById('bildschirm').textContent,
+    fokus: document.activeElement?.id === 'tasten',
     beendet: !document.getElementById('ende').hidden,
     ende: document.getElementById('endeText').textContent,
 }));
-// A case typed key by key, each step once the screen ends with what it waits for.
+// A case typed key by key, each step once the screen ends with what it waits for, the first once the
+// field has the focus (a key before the page's first frame, which gives it the focus, goes nowhere).
 async function durchlaufen(browser, fall) {
     for (const [warte, tasten] of fall.schritte) {
-        await warten(async () => (await bildschirm(browser)).text.endsWith(warte), `showed ${JSON.stringify(warte.slice(-40))}`);
+        await warten(async () => {
+            const jetzt = await bildschirm(browser);
+            return jetzt.text.endsWith(warte) && jetzt.fokus;
+        }, `showed ${JSON.stringify(warte.slice(-40))} and the cursor`);
         for (const zeichen of tasten) {
             await browser.tippen(zeichen);
         }
@@ -133,6 +139,18 @@ async function durchlaufen(browser, fall) {
         return jetzt.beendet && jetzt;
     }, 'ended');
     return [z.text === fall.erwartet && z.ende === fall.ende, `shown ${JSON.stringify(z.text)}, ended "${z.ende}"`];
+}
+
+// The app opened as from a link or the home screen: a navigation that a page starts, from a page of the
+// site's own beside the folder, not the driver's loading of an address (which a browser may take as a
+// reload).
+mkdirSync(wurzel, { recursive: true });
+writeFileSync(path.join(wurzel, 'start.html'), '<!DOCTYPE html><html lang="de"><meta charset="utf-8"><title>Start</title>' +
+    `<link rel="icon" href="data:,"><a id="app" href="${ORDNER}">Seitenprüfung</a></html>`);
+async function vonEinemLink(browser) {
+    await browser.laden(`http://127.0.0.1:${port}/start.html`);
+    await browser.ausfuehren(() => document.getElementById('app').click());
+    await warten(async () => (await titel(browser).catch(() => '')).startsWith('seitenpruefung'), 'opened from a link');
 }
 
 try {
@@ -177,19 +195,24 @@ try {
                     return durchlaufen(browser, tabelle[name]);
                 });
             }
-            // The next version uploaded: the first opening after still the one kept, the second the new.
+            // The next version uploaded: the first opening after still the one kept, the second the new,
+            // each opened as from a link or the home screen.
+            await gefragt(browser);
             hochladen(ordnerB);
             server = await starten(weise);
+            // (A browser that looked for the new worker by itself as the app was opened may show it at
+            // the first opening already; then the line says that it is kept.)
             await pruefen(`${weise}_neueVersionBeimZweitenOeffnen`, async () => {
-                await browser.laden(adresse);
+                await vonEinemLink(browser);
                 const erstes = await titel(browser);
-                await standIst(browser, 'neuGeladen');
-                await browser.laden(adresse);
+                const [a, b] = [ordnerA, ordnerB].map((o) => `seitenpruefung ${arbeiterDaten(o).version}`);
+                await standIst(browser, erstes === b ? 'gespeichert' : 'neuGeladen');
+                await vonEinemLink(browser);
                 const zweites = await titel(browser);
                 await standIst(browser, 'gespeichert');
-                const kept = await behalten(browser);
-                return [erstes === `seitenpruefung ${arbeiterDaten(ordnerA).version}` && zweites === `seitenpruefung ${arbeiterDaten(ordnerB).version}` &&
-                    ganz(kept, ordnerB), `the first opening after the upload: "${erstes}", the second: "${zweites}"; kept ${JSON.stringify(kept)}`];
+                let kept = {};
+                await warten(async () => ganz(kept = await behalten(browser), ordnerB), 'kept the new version alone').catch(() => {});
+                return [[a, b].includes(erstes) && zweites === b && ganz(kept, ordnerB), `the first opening after the upload: "${erstes}", the second: "${zweites}"; kept ${JSON.stringify(kept)}`];
             });
             urteil(`${weise}_keinFehler`, browser.fehler.length === 0, browser.fehler.join('; '));
         } finally {

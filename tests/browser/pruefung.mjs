@@ -8,6 +8,8 @@
 //   await warten(CONDITION): as bis, with a condition of the test's own
 //   await behalten(BROWSER): { cache's name: { file's name: its SHA-256 } } of the page's origin
 //   await aktiv(BROWSER): once the page's worker is active, so that the next opening is its
+//   await gefragt(BROWSER): once the page's question for a new worker is answered (before a test
+//   uploads the next version: as a real upload comes after it)
 //   arbeiterDaten(FOLDER): { version, dateien: [[name, SHA-256]...] } as the folder's worker has them
 //   ganz(KEPT, FOLDER): whether what behalten gave is exactly the folder's version, each file by its sum
 //   await stand(BROWSER): { name, text } of the page's line that says whether the app is kept;
@@ -88,6 +90,9 @@ export const behalten = (browser) => browser.ausfuehren(async () => {
 export const aktiv = (browser) => bis(browser, async () =>
     (await navigator.serviceWorker.getRegistration())?.active?.state === 'activated', 'had its worker active');
 
+export const gefragt = (browser) => bis(browser, () => performance.getEntriesByName('nachNeuemGefragt').length > 0,
+    'had its question for a new worker answered');
+
 export function arbeiterDaten(ordner) {
     const arbeiter = readFileSync(path.join(ordner, 'offline.js'), 'utf8');
     return {
@@ -122,7 +127,14 @@ export function zweiteVersion(bauen, ordner) {
 }
 
 export async function standIst(browser, name) {
-    await bis(browser, (n) => document.getElementById('stand').dataset.stand === n, `said "${name}"`, name);
+    await bis(browser, (n) => document.getElementById('stand').dataset.stand === n, `said "${name}"`, name).catch(async (e) => {
+        const jetzt = await stand(browser).catch(() => null);
+        const arbeiter = await browser.ausfuehren(async () => {
+            const a = await navigator.serviceWorker.getRegistration();
+            return [a?.installing?.state, a?.waiting?.state, a?.active?.state];
+        }).catch(() => null);
+        throw new Error(`${e.message}; it says ${JSON.stringify(jetzt)}, its workers installing, waiting, active: ${JSON.stringify(arbeiter)}`);
+    });
     return stand(browser);
 }
 

@@ -25,6 +25,9 @@ import time
 
 FRIST = 20  # seconds that a step may wait for its text
 TASTEN = {"\n": b"\r", "\b": b"\x7f"}
+# What the terminal echoes for a key whose echo is sure: Return as CR LF (ONLCR), Ctrl+C as ^C
+# (ECHOCTL), a character as itself; Backspace and Ctrl+D may echo nothing.
+ECHO = {"\n": b"\r\n", "\x03": b"^C", "\b": None, "\x04": None}
 IUTF8 = getattr(termios, "IUTF8", 0o40000)  # Linux's value, where Python does not name it
 
 
@@ -80,9 +83,23 @@ def lauf(programm, argumente, schritte):
         if angehalten:
             os.kill(pid, signal.SIGSTOP)
         for taste in tasten:
+            # One key at a time, as typed: the terminal echoes each before the next. The program is
+            # held meanwhile: a program that ends on the key (the last Return, Ctrl+C) would otherwise
+            # close the terminal before its echo is read, and Linux drops what a closed terminal has
+            # not handed over yet.
+            if not angehalten:
+                os.kill(pid, signal.SIGSTOP)
+            echo = ECHO.get(taste, taste.encode())
+            vorher = len(gesendet)
             os.write(fd, TASTEN.get(taste, taste.encode()))
-            # One key at a time, as typed: the terminal echoes each before the next.
-            lesen(time.monotonic() + 0.05)
+            if echo:
+                while not gesendet[vorher:].endswith(echo):
+                    if not lesen(bis):
+                        raise SystemExit(f"the program's terminal never echoed {taste!r}; it showed:\n{gesendet!r}")
+            else:
+                lesen(time.monotonic() + 0.05)
+            if not angehalten:
+                os.kill(pid, signal.SIGCONT)
         if einfuegen:
             # A paste arrives at once, and the terminal echoes it whole before the program answers its
             # first line. The kernel may hand the line discipline a block in pieces, though, on a busy

@@ -23,7 +23,7 @@ import { pathToFileURL } from 'node:url';
 import { oeffnen } from './browser.mjs';
 import { artVon, ausDemOrdner, ORDNER, ordnerServieren } from './ordner.mjs';
 import {
-    aktiv, arbeiterDaten, behalten, bis, freierPort, ganz, laeuft, pause, pruefung, stand, standIst, titel, warten, zweiteVersion,
+    aktiv, arbeiterDaten, behalten, bis, freierPort, ganz, gefragt, laeuft, pause, pruefung, stand, standIst, titel, warten, zweiteVersion,
 } from './pruefung.mjs';
 
 const [browserName, ordnerA, bauen] = process.argv.slice(2);
@@ -106,11 +106,14 @@ try {
         // and says that it opens next time; the second opening shows it, and says it is kept.
         await pruefen('neueVersionBeimZweitenOeffnen', async () => {
             await aktiv(browser);
+            await gefragt(browser);
             server.ordner = ordnerB;
             await browser.laden(adresse);
             const erstes = await titel(browser);
             const danach = await standIst(browser, 'neuGeladen');
-            const b = await behalten(browser);
+            // (the version before goes once the new one is active)
+            let b = {};
+            await warten(async () => ganz(b = await behalten(browser), ordnerB), 'kept the new version alone').catch(() => {});
             await browser.laden(adresse);
             const zweites = await titel(browser);
             const zuletzt = await standIst(browser, 'gespeichert');
