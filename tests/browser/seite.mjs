@@ -377,11 +377,12 @@ async function eintippen(fall, tasten) {
     }
 }
 
-// What the page's variant holds, let go once the page has come to it.
-const freigeben = () => browser.ausfuehren(() => new Promise((weiter) => {
-    const los = () => (window.freigeben ? weiter(window.freigeben()) : setTimeout(los, 5));
-    los();
-}));
+// What the page's variant holds, let go once the page has come to it (or, angekommen, only once it has:
+// its script runs then, and takes every key).
+const freigeben = (loslassen = true) => browser.ausfuehren((los) => new Promise((weiter) => {
+    const warten = () => (window.freigeben ? weiter(los ? window.freigeben() : null) : setTimeout(warten, 5));
+    warten();
+}), loslassen);
 
 async function durchlaufen(fall) {
     if (fall.nachDemStart) {
@@ -538,6 +539,7 @@ try {
     if (!offline) {
         await pruefen('strgCVorDemStartDannNeu', async () => {
             await oeffnen('vorDemStart');
+            await freigeben(false);
             await browser.tippen('\x03');
             await warten((z) => z.beendet, 'ended');
             await browser.antippen('#nochmal');
@@ -547,6 +549,7 @@ try {
         });
         await pruefen('strgCVorDemStartDannVerweigert', async () => {
             await oeffnen('spaeterVerweigert');
+            await freigeben(false);
             await browser.tippen('\x03');
             await warten((z) => z.beendet, 'ended');
             await freigeben();
