@@ -61,14 +61,15 @@ function speicherstand(zeile) {
         kanal.port1.onmessage = (e) => antwort(e.data);
         arbeiter.postMessage('version', [kanal.port2]);
     });
-    // Why the last install failed, as its worker said (it says so before it is gone).
-    let fehlgeschlagen = 'server';
+    // Why the last install failed, as its worker said (it says so before it is gone; Firefox then
+    // refuses the registration as well, which alone would say that the worker did not arrive).
+    let gemeldet = null;
     navigator.serviceWorker.startMessages();
     navigator.serviceWorker.addEventListener('message', (e) => {
         if (e.data?.fehlgeschlagen in STAENDE) {
-            fehlgeschlagen = e.data.fehlgeschlagen;
-            if (zeile.dataset.stand === 'server') {
-                zeigen(fehlgeschlagen);
+            gemeldet = e.data.fehlgeschlagen;
+            if (['server', 'skript'].includes(zeile.dataset.stand)) {
+                zeigen(gemeldet);
             }
         }
     });
@@ -93,7 +94,7 @@ function speicherstand(zeile) {
                 zeigen(version === zeile.dataset.version ? 'gespeichert' : 'neuGeladen', version);
             }
         } else {
-            zeigen(fehlgeschlagen);
+            zeigen(gemeldet ?? 'server');
         }
     };
     // Once the page has loaded: the worker's install then takes nothing from it. A browser looks for a
@@ -110,7 +111,8 @@ function speicherstand(zeile) {
     // Refused: the worker given as no script is the server's doing (SecurityError in every engine); one
     // that did not arrive (TypeError) the connection's or a missing file's, which no engine tells apart;
     // unless the browser keeps nothing for this page at all.
-    }, (fehler) => caches.keys().then(() => zeigen(fehler.name === 'SecurityError' ? 'server' : 'skript'), () => zeigen('browser')));
+    }, (fehler) => caches.keys().then(() => zeigen(fehler.name === 'SecurityError' ? 'server' : gemeldet ?? 'skript'),
+        () => zeigen('browser')));
     // Back on the page (from the browser's settings, say): what was kept may be gone.
     document.addEventListener('visibilitychange', async () => {
         if (document.visibilityState === 'visible' && ['gespeichert', 'neuGeladen'].includes(zeile.dataset.stand)) {
