@@ -1,12 +1,15 @@
-// How fast the page is in each browser, as ratios: the first prompt against a page that holds that text
-// and nothing else (bench/boden.html), opened the same way, each as the engine's own first contentful
-// paint counts it from the navigation's start; from a file, and from a worker's cache (the web folder,
-// and the floor page in a folder with a worker that keeps it). Then, from a file, when the program has
+// How fast the page is in each browser, as ratios: the first prompt against two pages opened the same
+// way, each as the engine's own first contentful paint counts it from the navigation's start; from a
+// file (the page), and from a worker's cache (the web folder, and each page it is measured against in
+// a folder with a worker that keeps it). The first is the page's own shell: the same page without its
+// scripts and its notices, which is what the program's bytes and the script cost its first frame. The
+// second is the floor, a page that holds the first prompt's text and nothing else (bench/boden.html),
+// which is what the page's head, style and markup cost on top. Then, from a file, when the program has
 // taken over behind its first prompt; the echo of a typed key and the verdict after the last Enter, from
 // the key's event to the next frame, in frames of 16 ms; the page's size against 128 KiB. A measurement,
 // not a gate. Run it under xvfb-run for WebKit.
 //   node bench/seite.mjs PAGE FOLDER [BROWSER...]     (FOLDER: the web folder; default: chromium firefox webkit)
-import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
@@ -26,19 +29,34 @@ const mitteMittel = (werte) => {
     return mitte.reduce((summe, w) => summe + w, 0) / mitte.length;
 };
 
-// The floor as a web folder: the same page, kept by a worker that serves it from its cache.
-const boden = readFileSync(path.join(hier, 'boden.html'), 'utf8');
-const bodenOrdner = mkdtempSync(path.join(os.tmpdir(), 'boden-'));
-writeFileSync(path.join(bodenOrdner, 'index.html'),
-    boden.replace('</body>', "<script>navigator.serviceWorker.register('offline.js');</script>\n</body>"));
-writeFileSync(path.join(bodenOrdner, 'offline.js'), `
-self.addEventListener('install', (e) => e.waitUntil(caches.open('boden').then((c) => c.add('index.html')).then(() => self.skipWaiting())));
+// A page without its scripts, its notices, and the policy that would refuse the script which registers
+// the shell's worker.
+const huelle = (text) => text.replace(/<script\b.*?<\/script>\n?/gs, '').replace(/<noscript>(?!<p).*?<\/noscript>\n?/s, '')
+    .replace(/<meta http-equiv="Content-Security-Policy"[^>]*>\n?/, '');
+const arbeit = mkdtempSync(path.join(os.tmpdir(), 'bench-'));
+const huelleDatei = path.join(arbeit, 'huelle.html');
+writeFileSync(huelleDatei, huelle(readFileSync(seite, 'utf8')));
+// A page as a web folder: kept by a worker that serves it from its cache.
+const gehaltenerOrdner = (name, text) => {
+    const ziel = path.join(arbeit, name);
+    mkdirSync(ziel);
+    writeFileSync(path.join(ziel, 'index.html'),
+        text.replace('</body>', "<script>navigator.serviceWorker.register('offline.js');</script>\n</body>"));
+    writeFileSync(path.join(ziel, 'offline.js'), `
+self.addEventListener('install', (e) => e.waitUntil(caches.open('${name}').then((c) => c.add('index.html')).then(() => self.skipWaiting())));
 self.addEventListener('activate', (e) => e.waitUntil(self.clients.claim()));
-self.addEventListener('fetch', (e) => e.respondWith(caches.match(new URL(e.request.url).pathname.endsWith('/') ? 'index.html' : e.request)
+self.addEventListener('fetch', (e) => e.respondWith(caches.match(new URL(e.request.url).pathname.endsWith('/') ? 'index.html' : e.request, { cacheName: '${name}' })
     .then((a) => a ?? fetch(e.request))));
 `);
-// Both folders from the loopback, each at a path of its own.
-const ordnerVon = { '/seite/': ordner, '/boden/': bodenOrdner };
+    return ziel;
+};
+const boden = readFileSync(path.join(hier, 'boden.html'), 'utf8');
+// The folders from the loopback, each at a path of its own (the web folder's shell beside its icons).
+const ordnerVon = {
+    '/seite/': ordner,
+    '/huelle/': gehaltenerOrdner('huelle', huelle(readFileSync(path.join(ordner, 'index.html'), 'utf8'))),
+    '/boden/': gehaltenerOrdner('boden', boden),
+};
 const server = createServer((anfrage, antwort) => {
     const pfad = new URL(anfrage.url, 'http://bench').pathname;
     const wurzel = Object.keys(ordnerVon).find((w) => pfad.startsWith(w));
@@ -65,19 +83,24 @@ async function erstesBild(browser, adresse) {
         await new Promise((weiter) => setTimeout(weiter, 5));
     }
 }
-async function vergleich(browser, seiteUrl, bodenUrl) {
-    const zeiten = { seite: [], boden: [] };
-    // Alternately, after one of each to warm the browser up.
-    await erstesBild(browser, seiteUrl);
-    await erstesBild(browser, bodenUrl);
-    for (let i = 0; i < RUNDEN; i++) {
-        zeiten.seite.push(await erstesBild(browser, seiteUrl));
-        zeiten.boden.push(await erstesBild(browser, bodenUrl));
+// The page against the others, opened in turn, after one of each to warm the browser up.
+async function vergleich(browser, seiteUrl, gegen) {
+    const adressen = [seiteUrl, ...Object.values(gegen)];
+    const zeiten = adressen.map(() => []);
+    for (const adresse of adressen) {
+        await erstesBild(browser, adresse);
     }
-    const s = median(zeiten.seite);
-    const b = median(zeiten.boden);
-    const mitte = mitteMittel(zeiten.seite) / mitteMittel(zeiten.boden);
-    return `${(s / b).toFixed(2)} x the floor (${s.toFixed(1)} ms against ${b.toFixed(1)} ms; the middle halves' means ${mitte.toFixed(2)} x)`;
+    for (let i = 0; i < RUNDEN; i++) {
+        for (const [j, adresse] of adressen.entries()) {
+            zeiten[j].push(await erstesBild(browser, adresse));
+        }
+    }
+    const s = median(zeiten[0]);
+    return Object.keys(gegen).map((name, j) => {
+        const b = median(zeiten[j + 1]);
+        const mitte = mitteMittel(zeiten[0]) / mitteMittel(zeiten[j + 1]);
+        return `${(s / b).toFixed(2)} x ${name} (${s.toFixed(1)} ms against ${b.toFixed(1)} ms; the middle halves' means ${mitte.toFixed(2)} x)`;
+    }).join(', ');
 }
 const gehalten = (browser) => browser.ausfuehren(() => navigator.serviceWorker.ready.then(async () => {
     for (let i = 0; i < 200 && !navigator.serviceWorker.controller; i++) {
@@ -92,14 +115,15 @@ try {
     for (const name of namen.length ? namen : ['chromium', 'firefox', 'webkit']) {
         const browser = await oeffnen(name, null);
         try {
-            const ausDatei = await vergleich(browser, pathToFileURL(path.resolve(seite)).href,
-                pathToFileURL(path.join(hier, 'boden.html')).href);
+            const ausDatei = await vergleich(browser, pathToFileURL(path.resolve(seite)).href, {
+                'its shell': pathToFileURL(huelleDatei).href, 'the floor': pathToFileURL(path.join(hier, 'boden.html')).href,
+            });
             // Opened once each, so that their workers keep them.
             for (const wurzel of Object.keys(ordnerVon)) {
                 await browser.laden(`${http}${wurzel}`);
                 await gehalten(browser);
             }
-            const ausSpeicher = await vergleich(browser, `${http}/seite/`, `${http}/boden/`);
+            const ausSpeicher = await vergleich(browser, `${http}/seite/`, { 'its shell': `${http}/huelle/`, 'the floor': `${http}/boden/` });
             // From a file: when the program has taken over, and each key's event to the frame after the
             // screen changed.
             await browser.laden(pathToFileURL(path.resolve(seite)).href);
@@ -135,5 +159,5 @@ try {
     }
 } finally {
     server.close();
-    rmSync(bodenOrdner, { recursive: true, force: true });
+    rmSync(arbeit, { recursive: true, force: true });
 }

@@ -1,17 +1,18 @@
 #!/usr/bin/env python3
 """Makes the page: one HTML file with its style, its script and the program inside, which needs nothing
 else and fetches nothing. With --web also the web folder: the same page as index.html, which names its
-web app manifest and its icons, beside them and the worker that keeps the app for offline use, with
-the SHA-256 of each file that it keeps. The script's parts are joined in the order given, in one function of their
-own; the script carries the program (its Asyncify build) compressed with gzip, as base64. The screen
-holds what the program writes before its first read, as recorded (vorlauf.mjs). What is not needed
-for the first frame is read as little as can be before it: the script stands as a data block, which
-the page's own small script runs once that frame is drawn, and the notices of the program and of every
-library inside it, each file under its name, the same file once, close the page inside a noscript,
-which a browser that runs script reads as raw text (the script puts them in when they are opened) and
-one that runs none shows. The page's Content-Security-Policy allows only that style and those two
-scripts, by their SHA-256, and WebAssembly; no request of any kind. Every file is read and written as
-UTF-8.
+web app manifest and its icons, beside them, the script as a file of its own (seitenpruefung.js) and the
+worker that keeps the app for offline use, with the SHA-256 of each file that it keeps. The script's
+parts are joined in the order given, in one function of their own; the script carries the program (its
+Asyncify build) compressed with gzip, as base64. The screen holds what the program writes before its
+first read, as recorded (vorlauf.mjs). What is not needed for the first frame is read as little as can
+be before it: the script stands as a data block (in the web folder, an empty one that names the
+script's file), which the page's own small script runs once that frame is drawn, and the notices of the
+program and of every library inside it, each file under its name, the same file once, close the page
+inside a noscript, which a browser that runs script reads as raw text (the script puts them in when
+they are opened) and one that runs none shows. The page's Content-Security-Policy allows only that
+style and those two scripts, by their SHA-256 (the web folder's also scripts of its own origin), and
+WebAssembly; no request of any kind. Every file is read and written as UTF-8.
 
     bauen.py --seite HTML --stil CSS --skripte JS... --programm WASM --vorlauf TEXT --version VERSION
              --ziel HTML --lizenzen FILE_OR_FOLDER... [--web FOLDER --arbeiter JS --web-dateien FILE...]
@@ -29,7 +30,10 @@ import sys
 
 # The type of each file that the worker keeps, by its name's ending: it keeps each under this type,
 # whatever the host sends. A kept file of another ending fails the build.
-TYPEN = {".html": "text/html; charset=utf-8", ".webmanifest": "application/manifest+json", ".png": "image/png"}
+TYPEN = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
+         ".webmanifest": "application/manifest+json", ".png": "image/png"}
+# The web folder's script, beside its page.
+SKRIPT = "seitenpruefung.js"
 
 # The web folder's page names its manifest and its icons; only relative addresses, so that the folder
 # works from any path of a server.
@@ -47,8 +51,12 @@ def lesen(pfad):
     return pathlib.Path(pfad).read_text(encoding="utf-8")
 
 
+def summe(daten):
+    return "sha256-" + base64.b64encode(hashlib.sha256(daten).digest()).decode()
+
+
 def hash_quelle(text):
-    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode() + "'"
+    return f"'{summe(text.encode('utf-8'))}'"
 
 
 def main():
@@ -90,10 +98,10 @@ def main():
     seite = lesen(a.seite)
     skripte = [skript] + re.findall(r"<script>(.*?)</script>", seite, re.S)
 
-    def seite_mit(kopf, stand, *erlaubt):
+    def seite_mit(kopf, stand, daten, skript_quellen, *erlaubt):
         csp = "; ".join([
             "default-src 'none'",
-            f"script-src {' '.join(hash_quelle(s) for s in skripte)} 'wasm-unsafe-eval'",
+            f"script-src {' '.join(hash_quelle(s) for s in skripte)}{skript_quellen} 'wasm-unsafe-eval'",
             f"style-src {hash_quelle(stil)}",
             *erlaubt,
             "base-uri 'none'",
@@ -102,35 +110,39 @@ def main():
         text = seite
         for platz, inhalt in (("@CSP@", csp), ("@KOPF@", kopf), ("@STAND@", stand), ("@VERSION@", html.escape(a.version)),
                               ("@VORLAUF@", html.escape(vorlauf)), ("@LIZENZEN@", "\n".join(abschnitte)),
-                              ("@STIL@", stil), ("@SKRIPT@", skript)):
+                              ("@STIL@", stil), ("@DATEN@", daten)):
             if platz not in text:
                 sys.exit(f"{a.seite} has no {platz}")
             text = text.replace(platz, inhalt)
         return text.encode("utf-8")
 
     pathlib.Path(a.ziel).write_bytes(seite_mit('<link rel="icon" href="data:,">',
-                                               "Die Seite lädt nichts nach und speichert nichts.", "img-src data:"))
+                                               "Die Seite lädt nichts nach und speichert nichts.",
+                                               f">{skript}", "", "img-src data:"))
     if a.web:
-        # (the line is the script's to fill, from the worker's state)
-        web_ordner(a, seite_mit(WEB_KOPF, "",
-                                "img-src data: 'self'", "manifest-src 'self'", "worker-src 'self'"))
+        # The script's address names its sum, so that a browser which kept the file of a version
+        # before (a host's long Cache-Control) fetches this version's. (The line is the script's to
+        # fill, from the worker's state.)
+        daten = f' data-datei="{SKRIPT}?{hashlib.sha256(skript.encode("utf-8")).hexdigest()[:16]}">'
+        web_ordner(a, seite_mit(WEB_KOPF, "", daten, " 'self'",
+                                "img-src data: 'self'", "manifest-src 'self'", "worker-src 'self'"), skript)
 
 
-def web_ordner(a, seite):
+def web_ordner(a, seite, skript):
     if a.web.exists():
         shutil.rmtree(a.web)
     a.web.mkdir(parents=True)
     (a.web / "index.html").write_bytes(seite)
+    (a.web / SKRIPT).write_text(skript, encoding="utf-8")
     for datei in a.web_dateien:
         shutil.copyfile(datei, a.web / datei.name)
     # The worker keeps every file of the folder, in this order, but the notes (.txt), which are for whoever
     # uploads it: each with its sum and its type.
-    behalten = ["index.html"] + [datei.name for datei in a.web_dateien if datei.suffix != ".txt"]
+    behalten = ["index.html", SKRIPT] + [datei.name for datei in a.web_dateien if datei.suffix != ".txt"]
     for name in behalten:
         if pathlib.Path(name).suffix not in TYPEN:
             sys.exit(f"the worker would keep {name}, and no type is known for its ending")
-    dateien = [[name, "sha256-" + base64.b64encode(hashlib.sha256((a.web / name).read_bytes()).digest()).decode(),
-                TYPEN[pathlib.Path(name).suffix]] for name in behalten]
+    dateien = [[name, summe((a.web / name).read_bytes()), TYPEN[pathlib.Path(name).suffix]] for name in behalten]
     liste = json.dumps(dateien)
     arbeiter = lesen(a.arbeiter)
     for platz, inhalt in (("'@VERSION@'", json.dumps(a.version)), ("@DATEIEN@", liste),

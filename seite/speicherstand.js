@@ -73,18 +73,23 @@ function speicherstand(zeile) {
             }
         }
     });
-    // A worker that installs keeps its version; once it is active, it holds it whole and the version
-    // before is gone (an install that fails leaves the one before, or none). Only the last look counts:
-    // a worker that answers late, after a newer one took over, says nothing of now.
+    // A worker that installs keeps its version; once installed, it holds it whole, and it takes over
+    // at once (an install that fails leaves the one before, or none). Chromium takes about a second to
+    // make it active beside a worker that has the page: the line follows the installed one, and looks
+    // again once it is active. Only the last look counts: a worker that answers late, after a newer one
+    // took over, says nothing of now.
     let letzterBlick = 0;
     const verfolgen = async (anmeldung) => {
         const blick = ++letzterBlick;
-        const neu = anmeldung.installing ?? anmeldung.waiting ?? (anmeldung.active?.state === 'activating' ? anmeldung.active : null);
-        if (neu) {
+        const gehalten = anmeldung.waiting ?? anmeldung.active;
+        if (anmeldung.installing) {
             zeigen('laedt');
-            neu.addEventListener('statechange', () => verfolgen(anmeldung), { once: true });
-        } else if (anmeldung.active) {
-            const version = await versionVon(anmeldung.active);
+            anmeldung.installing.addEventListener('statechange', () => verfolgen(anmeldung), { once: true });
+        } else if (gehalten) {
+            if (gehalten.state !== 'activated') {
+                gehalten.addEventListener('statechange', () => verfolgen(anmeldung), { once: true });
+            }
+            const version = await versionVon(gehalten);
             if (blick !== letzterBlick) {
                 return;
             }

@@ -43,10 +43,12 @@ export function faelle({ frage1, frage2, frage3, hinweis }) {
         // One character each, as Linux's terminal in UTF-8 mode erases it: two bytes, and a character
         // of two UTF-16 units.
         ruecktasteNachUmlautUndEmoji: { schritte: antworten('\u00e4\b3', '\u{1F600}\b4', '5') },
-        // Ctrl+D at the start of a line ends the input: the first answer is empty.
-        strgDAmZeilenanfang: { schritte: [[frage1, '\x04'], [frage2, '4\n'], [frage3, '5\n'], [hinweis, '\n']] },
+        // Ctrl+D at the start of a line ends the input: the first answer is empty. (Before the page's
+        // script runs, the field has no use for Ctrl+D and nothing of it stays: these rows type once the
+        // program has started.)
+        strgDAmZeilenanfang: { schritte: [[frage1, '\x04'], [frage2, '4\n'], [frage3, '5\n'], [hinweis, '\n']], nachDemStart: true },
         // Inside a line it hands over what is typed, and the line goes on.
-        strgDInDerZeile: { schritte: [[frage1, '3\x04'], ['3', '\n'], [frage2, '4\n'], [frage3, '5\n'], [hinweis, '\n']] },
+        strgDInDerZeile: { schritte: [[frage1, '3\x04'], ['3', '\n'], [frage2, '4\n'], [frage3, '5\n'], [hinweis, '\n']], nachDemStart: true },
         strgC: { schritte: [[frage1, '3\n'], [frage2, '4\x03']], unterbrochen: true, ende: 'Das Programm ist mit Strg+C abgebrochen.' },
         eingefuegterBlock: { schritte: [[frage1, '', '3\n4\n5\n\n']] },
         // From Windows' clipboard: each CR LF is one Return.

@@ -385,7 +385,9 @@ const freigeben = (loslassen = true) => browser.ausfuehren((los) => new Promise(
 }), loslassen);
 
 async function durchlaufen(fall) {
-    if (fall.nachDemStart) {
+    // (an event made by a script reaches the page's listeners, but does nothing of its own that the page
+    // could find once its script runs, as a key does: such a row goes on once the program has taken over)
+    if (fall.nachDemStart || fall.weg in EREIGNISSE) {
         await laeuft(browser);
     }
     for (const [i, [warte, tasten, block]] of fall.schritte.entries()) {
@@ -430,12 +432,17 @@ function gezeigt(fall, z) {
 
 const name = `${browserName}, ${weg}, ${geraet}`;
 let ladungen = 0;
-async function oeffnen(variante = '', ersteFrage = true) {
+// A page of its own for each row. Ready for keys as a learner sees it: the first prompt, and the cursor;
+// and, but where the row holds the page before then (a variant) or types into it from the start, once
+// the program has taken over, for a row that taps or looks at what the script does.
+async function oeffnen(variante = '', { ersteFrage = true, gestartet = !variante } = {}) {
     ladungen++;
     await browser.laden(adresse(variante));
-    // Ready for keys as a learner sees it: the first prompt, and the cursor.
     if (ersteFrage) {
         await warten((z) => z.bildschirm === frage1 && z.fokus === 'tasten', 'showed its first prompt and the cursor');
+    }
+    if (gestartet) {
+        await laeuft(browser);
     }
 }
 const fehlerNach = async (warum) => {
@@ -471,7 +478,7 @@ try {
     const ausgewaehlt = geraet === 'rechner' ? Object.entries(tabelle) : [['rechtwinklig345', tabelle.rechtwinklig345]];
     for (const [fallName, fall] of ausgewaehlt) {
         await pruefen(fallName, async () => {
-            await oeffnen(fall.vorher, fall.schritte.length > 0);
+            await oeffnen(fall.vorher, { ersteFrage: fall.schritte.length > 0, gestartet: false });
             const warum = gezeigt(fall, await durchlaufen(fall));
             return [warum === null, warum];
         });
@@ -608,10 +615,8 @@ try {
     // field that takes the keys, the caret at its end. At the end the focus is on the end's notice, in
     // sight at 400 % text size; after "Neu starten" on the field again.
     await pruefen('bildschirmleserHoertJedesStueckEinmal', async () => {
+        // (an answer typed ahead of the program would be read with the first question, as one piece)
         await oeffnen();
-        // Typed once the program runs: an answer typed ahead is read with the first question, and both
-        // are then one piece.
-        await laeuft(browser);
         await durchlaufen(tabelle.rechtwinklig345);
         const [stuecke, live] = await browser.ausfuehren(() => [window.angesagt,
             ['role', 'aria-live'].map((a) => document.getElementById('bildschirm').getAttribute(a) ?? '').join('')]);
@@ -654,8 +659,6 @@ try {
     // reader reads, on the screen (in Chromium's accessible tree as a screen reader gets it).
     await pruefen('nachDemEndeEinmalZuLesen', async () => {
         await oeffnen();
-        // (typed once the program runs: an answer typed ahead would be one piece with the first question)
-        await laeuft(browser);
         await durchlaufen(tabelle.rechtwinklig345);
         await wartenAuf(() => browser.ausfuehren(() => document.getElementById('ansage').childElementCount === 0),
             'let the said pieces go').catch(() => {});
@@ -738,22 +741,28 @@ try {
         await browser.antippen(auswahl);
         return (await tastatur()).fokus;
     };
-    const getippt = [await ausserhalb('#bildschirm'), await ausserhalb('#rest'), await ausserhalb('footer p'),
-        ...offen.hinweis ? [await ausserhalb('#antippen')] : []];
-    urteil('tastaturBeimAntippenUeberall', getippt.every((f) => f === 'tasten'), `the focus after each tap: ${JSON.stringify(getippt)}`);
+    await pruefen('tastaturBeimAntippenUeberall', async () => {
+        await oeffnen();
+        const getippt = [await ausserhalb('#bildschirm'), await ausserhalb('#rest'), await ausserhalb('footer p'),
+            ...offen.hinweis ? [await ausserhalb('#antippen')] : []];
+        return [getippt.every((f) => f === 'tasten'), `the focus after each tap: ${JSON.stringify(getippt)}`];
+    });
     // And no spot of the window, edge to edge, where a tap meets none of those.
-    const unbedeckt = await browser.ausfuehren(() => {
-        const punkte = [];
-        for (let x = 1; x < innerWidth; x += innerWidth / 12) {
-            for (let y = 1; y < innerHeight; y += innerHeight / 12) {
-                if (!document.elementFromPoint(x, y)?.closest('#konsole, #rest, footer')) {
-                    punkte.push([Math.round(x), Math.round(y), document.elementFromPoint(x, y)?.tagName]);
+    await pruefen('antippenUeberallImFenster', async () => {
+        await oeffnen();
+        const unbedeckt = await browser.ausfuehren(() => {
+            const punkte = [];
+            for (let x = 1; x < innerWidth; x += innerWidth / 12) {
+                for (let y = 1; y < innerHeight; y += innerHeight / 12) {
+                    if (!document.elementFromPoint(x, y)?.closest('#konsole, #rest, footer')) {
+                        punkte.push([Math.round(x), Math.round(y), document.elementFromPoint(x, y)?.tagName]);
+                    }
                 }
             }
-        }
-        return punkte;
+            return punkte;
+        });
+        return [unbedeckt.length === 0, `spots where a tap meets nothing of the console's: ${JSON.stringify(unbedeckt.slice(0, 8))}`];
     });
-    urteil('antippenUeberallImFenster', unbedeckt.length === 0, `spots where a tap meets nothing of the console's: ${JSON.stringify(unbedeckt.slice(0, 8))}`);
     if (offen.hinweis) {
         await pruefen('hinweisUnterDerFrageBisZumTippen', async () => {
             await oeffnen();

@@ -60,6 +60,11 @@ async function nichtsBehalten(browser, grund) {
     const [zeile, caches] = [await stand(browser), await browser.ausfuehren(() => globalThis.caches?.keys().then((k) => k.length, () => 0) ?? 0)];
     return [zeile.name === grund && caches === 0, `the line says ${JSON.stringify(zeile)}; caches: ${caches}`];
 }
+// The browser as new for the site: its worker and its caches gone.
+const vergessen = (browser) => browser.ausfuehren(async () => {
+    await (await navigator.serviceWorker.getRegistration())?.unregister();
+    await Promise.all((await caches.keys()).map((n) => caches.delete(n)));
+});
 
 try {
     const browser = await oeffnen(browserName, {});
@@ -111,6 +116,8 @@ try {
             await browser.laden(adresse);
             const erstes = await titel(browser);
             const danach = await standIst(browser, 'neuGeladen');
+            // (how soon, at the latest, from the navigation's start: a figure, not a gate)
+            console.log(`the line said that the new version is loaded ${Math.round(await browser.ausfuehren(() => performance.now()))} ms after the opening`);
             // (the version before goes once the new one is active)
             let b = {};
             await warten(async () => ganz(b = await behalten(browser), ordnerB), 'kept the new version alone').catch(() => {});
@@ -192,13 +199,24 @@ try {
                 netz.getrennt = false;
                 await frisch.laden(adresse);
                 const wieder = await standIst(frisch, 'gespeichert');
-                await frisch.ausfuehren(async () => {
-                    await (await navigator.serviceWorker.getRegistration())?.unregister();
-                    await Promise.all((await caches.keys()).map((n) => caches.delete(n)));
-                });
+                await vergessen(frisch);
                 return [gut && wieder.name === 'gespeichert', `${warum}; opened again: ${JSON.stringify(wieder.text)}`];
             });
         }
+        // The connection breaks before the page's script has arrived: the page says so, and opened
+        // again with the network the program runs.
+        await pruefen('verbindungVorDemSkriptAbgebrochen', async () => {
+            server.abbrechen = 'seitenpruefung.js';
+            await frisch.laden(adresse);
+            const meldung = await warten(() => frisch.ausfuehren(() => document.getElementById('meldung').textContent), 'said why')
+                .catch(() => '');
+            server.abbrechen = null;
+            netz.getrennt = false;
+            await frisch.laden(adresse);
+            await laeuft(frisch);
+            await vergessen(frisch);
+            return [meldung.startsWith('Das Programm kam nicht an: Die Verbindung brach ab'), `the page said ${JSON.stringify(meldung)}`];
+        });
         // The browser says in its console that it refused the worker or a file; the page lets nothing escape.
         const seitenfehler = frisch.fehler.filter((f) => f.startsWith('page error'));
         urteil('keinSeitenfehler', seitenfehler.length === 0, seitenfehler.join('; '));

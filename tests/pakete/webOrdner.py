@@ -2,9 +2,10 @@
 """Fails unless the web folder, as its zip unpacks, is a web app that a browser installs and keeps for
 use without the network, from any path of a server: its files and no other; a manifest with a German
 name and short name, its own folder as start and scope, a standalone display, colours, icons of 192 and
-512 px (one maskable) that are what they say; Safari's icon of 180 px and tags; a policy that adds to
-the single page's only what the worker and the manifest need, and the same script; only relative
-addresses; and a worker that keeps each of these files under its sum.
+512 px (one maskable) that are what they say; Safari's icon of 180 px and tags; the single page's script
+as a file of its own, which the page names with its sum; a policy that adds to the single page's only
+what the worker, the manifest and that file need; only relative addresses; and a worker that keeps each
+of these files under its sum.
 
     webOrdner.py FOLDER PAGE      (PAGE: the single page, seitenpruefung-<version>.html)
 """
@@ -47,8 +48,9 @@ def main():
     typen = {name: typ for name, _, typ in liste}
     index = (ordner / "index.html").read_text(encoding="utf-8")
     manifest = json.loads((ordner / "manifest.webmanifest").read_text(encoding="utf-8"))
+    adressen = re.findall(r'(?:href|src|data-datei)="([^"]*)"', index)
     genannt = {"index.html"} | {s["src"] for s in manifest.get("icons", [])} | {
-        adresse for adresse in re.findall(r'(?:href|src)="([^"]*)"', index) if not adresse.startswith("data:")}
+        adresse.split("?")[0] for adresse in adressen if not adresse.startswith("data:")}
     namen = sorted(p.name for p in ordner.iterdir())
     erwartet = sorted(genannt | {"offline.js", "LIESMICH.txt"})
     pruefe(namen == erwartet, f"the folder holds {namen}, not {erwartet}")
@@ -58,7 +60,8 @@ def main():
         pruefe(behalten.get(name) == summe, f"the worker keeps {name} under {behalten.get(name)}, not {summe}")
     pruefe(sorted(behalten) == sorted(genannt), f"the worker keeps {sorted(behalten)}, not {sorted(genannt)}")
     # Each kept under the type its kind has, whatever the host sends.
-    for name, art in (("index.html", "text/html"), ("manifest.webmanifest", "application/manifest+json"),
+    for name, art in (("index.html", "text/html"), ("seitenpruefung.js", "text/javascript"),
+                      ("manifest.webmanifest", "application/manifest+json"),
                       ("symbol-192.png", "image/png")):
         pruefe(typen.get(name, "").split(";")[0] == art, f"the worker keeps {name} as {typen.get(name)!r}, not {art}")
 
@@ -81,13 +84,20 @@ def main():
                 '<meta name="apple-mobile-web-app-capable" content="yes">', '<meta name="apple-mobile-web-app-title"'):
         pruefe(tag in index, f"index.html lacks {tag}")
     # Every address in a tag relative, with no scheme but data: and no leading slash.
-    for adresse in re.findall(r'(?:href|src)="([^"]*)"', index):
+    for adresse in adressen:
         pruefe(not re.match(r"^(/|[a-z]+:)", adresse) or adresse.startswith("data:"), f"index.html names {adresse}")
     web, datei = policy(index), policy(einzeln)
     dazu = {k: v for k, v in web.items() if datei.get(k) != v}
-    pruefe(dazu == {"img-src": "data: 'self'", "manifest-src": "'self'", "worker-src": "'self'"},
+    pruefe(dazu == {"img-src": "data: 'self'", "manifest-src": "'self'", "worker-src": "'self'",
+                    "script-src": datei.get("script-src", "").replace(" 'wasm", " 'self' 'wasm")},
            f"the folder's policy differs from the single page's in {dazu}")
-    pruefe(web.get("script-src") == datei.get("script-src"), "index.html holds another script than the single page")
+    # The script: the single page's, as a file whose address changes with it.
+    daten = re.search(r'<script type="text/plain" id="skript">(.*?)</script>', einzeln, re.S)
+    skript = (ordner / "seitenpruefung.js").read_bytes()
+    pruefe(daten is not None and skript == daten.group(1).encode("utf-8"), "seitenpruefung.js is not the single page's script")
+    adresse = f"seitenpruefung.js?{hashlib.sha256(skript).hexdigest()[:16]}"
+    pruefe(f'<script type="text/plain" id="skript" data-datei="{adresse}"></script>' in index,
+           f"index.html does not name its script as {adresse}")
 
     for warum in fehler:
         print(warum)
