@@ -68,7 +68,11 @@ async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm, ohneSkript, 
         geladen,
         fehler,
         laden: (url) => page.goto(url),
-        ausfuehren: (skript, ...werte) => page.evaluate(skript, ...werte),
+        // (Once, under load, an evaluation in Chromium never answered, right after a navigation
+        // that failed, and held the web app's test for ten minutes: an answer that does not come
+        // is an error.)
+        ausfuehren: (skript, ...werte) => Promise.race([page.evaluate(skript, ...werte),
+            new Promise((_, nein) => setTimeout(() => nein(new Error(`the page gave no answer within ${2 * FRIST / 1000} s`)), 2 * FRIST).unref())]),
         einfuegen: (quelltext) => page.evaluate(quelltext),
         tippen: async (zeichen) => {
             const namen = { '\n': ['Enter'], '\b': ['Backspace'], '\x04': ['d', true], '\x03': ['c', true], '\x16': ['v', true], '\x01': ['a', true] };
