@@ -153,7 +153,7 @@ runpy.run_path({orca!r}, run_name="__main__")"""], env=umgebung, stdout=subproce
             # focus mode when the window is given the focus: the window gets it empty, and the page is
             # then opened from its address bar, as a learner opens it.
             starten([*browser, "about:blank"], env=umgebung, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            fenster = subprocess.run(["xdotool", "search", "--sync", "--name", "Mozilla Firefox"], env=umgebung,
+            fenster = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Mozilla Firefox"], env=umgebung,
                                      capture_output=True, text=True, timeout=FRIST, check=True).stdout.split()[0]
             subprocess.run(["xdotool", "windowfocus", "--sync", fenster], env=umgebung, check=True, timeout=FRIST)
             time.sleep(3)
@@ -163,12 +163,13 @@ runpy.run_path({orca!r}, run_name="__main__")"""], env=umgebung, stdout=subproce
                 time.sleep(0.3)
         else:
             starten([*browser, seite.as_uri()], env=umgebung, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            fenster = subprocess.run(["xdotool", "search", "--sync", "--name", "seitenpruefung"], env=umgebung,
+            fenster = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "seitenpruefung"], env=umgebung,
                                      capture_output=True, text=True, timeout=FRIST, check=True).stdout.split()[0]
             subprocess.run(["xdotool", "windowfocus", "--sync", fenster], env=umgebung, check=True, timeout=FRIST)
 
         # Keys at once after the restart reach the field in Firefox too, but Orca hears of its focus only
-        # after them there and takes them in its browse mode: not yet asked of Firefox.
+        # after them there (still at 150 ms), takes them in its browse mode, and stays in it once the
+        # field has the focus: not yet asked of Firefox.
         schritte = [s for s in SCHRITTE if "--firefox" not in sys.argv or not s[0].startswith("sofort")]
         for i, (name, tasten, muss, nicht, *abstand) in enumerate(schritte):
             davor = davor if i == 0 else len(gesagt())
