@@ -3,15 +3,16 @@
 // edit, case by case; a run in the console (durchgang.js, on zeilendisziplin.js): what its program
 // writes first against the recorded prompt, and the run once it has ended; and the texts of the line that
 // says whether the app is kept (speicherstand.js), each as the teachers' page quotes it (what follows
-// its first colon, a version as "…").
-//   node teile.mjs TASTEN.js SPEICHERSTAND.js TEACHERS.md ZEILENDISZIPLIN.js DURCHGANG.js
+// its first colon, a version as "…"), and the page's message where its script's file did not arrive
+// (seite.html), whole.
+//   node teile.mjs TASTEN.js SPEICHERSTAND.js TEACHERS.md ZEILENDISZIPLIN.js DURCHGANG.js SEITE.html
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import process from 'node:process';
 import { test } from 'node:test';
 import vm from 'node:vm';
 
-const [tastenJs, speicherstandJs, lehrkraefte, zeilendisziplinJs, durchgangJs] = process.argv.slice(2);
+const [tastenJs, speicherstandJs, lehrkraefte, zeilendisziplinJs, durchgangJs, seiteHtml] = process.argv.slice(2);
 const { tasteDeuten, eingabeDeuten } = vm.runInNewContext(`${readFileSync(tastenJs, 'utf8')}\n({ tasteDeuten, eingabeDeuten })`);
 // (as in a page that names no manifest: the line is left as it stands)
 const STAENDE = vm.runInNewContext(`${readFileSync(speicherstandJs, 'utf8')}\nSTAENDE`, { document: { querySelector: () => null } });
@@ -114,3 +115,9 @@ for (const [name, text] of Object.entries(STAENDE)) {
     const zitat = text('…').slice(text('…').indexOf(': ') + 2);
     test(`stand_${name}`, () => assert.ok(seite.includes(zitat), `${lehrkraefte} does not quote "${zitat}"`));
 }
+test('meldung_skriptNichtAngekommen', () => {
+    const quelle = readFileSync(seiteHtml, 'utf8').match(/textContent: ((?:'[^']*'[\s+]*)+),/);
+    assert.ok(quelle, `${seiteHtml} has no message for a script that did not arrive`);
+    const zitat = vm.runInNewContext(quelle[1]);
+    assert.ok(seite.includes(zitat), `${lehrkraefte} does not quote "${zitat}"`);
+});
