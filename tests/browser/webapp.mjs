@@ -82,10 +82,7 @@ try {
                     `manifest errors ${JSON.stringify(manifest.errors)}, installability errors ` +
                     `${JSON.stringify(fehler.installabilityErrors)}, icons fetched ${geholt.join(', ')} of ${symbole.join(', ')}`];
             });
-            await browser.ausfuehren(async () => {
-                await (await navigator.serviceWorker.getRegistration())?.unregister();
-                await Promise.all((await caches.keys()).map((n) => caches.delete(n)));
-            });
+            await vergessen(browser);
         }
         // The first opening: the line says that the app is being kept, until it is, with its version.
         await pruefen('standBeimErstenOeffnen', async () => {
@@ -135,10 +132,7 @@ try {
             if (browser.cdp) {
                 await (await browser.cdp()).send('Storage.clearDataForOrigin', { origin: new URL(adresse).origin, storageTypes: 'all' });
             } else {
-                await browser.ausfuehren(async () => {
-                    await (await navigator.serviceWorker.getRegistration())?.unregister();
-                    await Promise.all((await caches.keys()).map((n) => caches.delete(n)));
-                });
+                await vergessen(browser);
             }
             // (the page shown again, as on coming back from the settings)
             await browser.ausfuehren(() => document.dispatchEvent(new Event('visibilitychange')));
