@@ -50,11 +50,19 @@ self.addEventListener('install', (e) => {
         try {
             await Promise.all(DATEIEN.map(async ([name, summe, typ]) => speicher.put(name, await holen(name, summe, typ))));
         } catch (fehler) {
-            // What came before the failure goes too: no half version stays behind.
+            // What came before the failure goes too: no half version stays behind. Each page open is
+            // told why, and the worker ends only once each has heard it (a second at most), so that
+            // what it said does not go with it: once, under load, a page in Firefox never heard it.
             await caches.delete(SPEICHER);
-            for (const seite of await self.clients.matchAll({ type: 'window', includeUncontrolled: true })) {
-                seite.postMessage({ fehlgeschlagen: fehler.grund ?? 'server' });
-            }
+            const gehoert = (await self.clients.matchAll({ type: 'window', includeUncontrolled: true })).map((seite) => {
+                const kanal = new MessageChannel();
+                seite.postMessage({ fehlgeschlagen: fehler.grund ?? 'server' }, [kanal.port2]);
+                return new Promise((weiter) => {
+                    kanal.port1.onmessage = weiter;
+                    setTimeout(weiter, 1000);
+                });
+            });
+            await Promise.all(gehoert);
             throw fehler;
         }
         await self.skipWaiting();

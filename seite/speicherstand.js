@@ -67,6 +67,7 @@ function speicherstand(zeile) {
     navigator.serviceWorker.startMessages();
     navigator.serviceWorker.addEventListener('message', (e) => {
         if (e.data?.fehlgeschlagen in STAENDE) {
+            e.ports[0]?.postMessage('gehoert');
             gemeldet = e.data.fehlgeschlagen;
             if (['server', 'skript'].includes(zeile.dataset.stand)) {
                 zeigen(gemeldet);
