@@ -36,15 +36,19 @@ const versionB = arbeiterDaten(ordnerB).version;
 // What the server has now: the folder, whether it gives the worker as a script, the worker of which
 // folder (another's: a folder half uploaded), and a file that it gives a second late (langsam), so
 // that the page can be seen keeping the app.
-// and the file at whose request the connection breaks (abbrechen).
-const server = { ordner: ordnerA, arbeiterArt: artVon('offline.js'), arbeiterAus: null, langsam: null, abbrechen: null };
+// and the file at whose request the connection breaks (abbrechen), once the file abbrechenNach has been
+// asked for (a request left over from the row before must not break it before its page has loaded).
+const server = { ordner: ordnerA, arbeiterArt: artVon('offline.js'), arbeiterAus: null, langsam: null, abbrechen: null, abbrechenNach: null };
 const anfragen = [];
 const { adresse, server: http, netz } = await ordnerServieren(async (name) => {
     const datei = ausDemOrdner(name === 'offline.js' ? server.arbeiterAus ?? server.ordner : server.ordner, name);
     if (name === server.langsam) {
         await pause(1000);
     }
-    if (name === server.abbrechen) {
+    if (name === server.abbrechenNach) {
+        server.abbrechenNach = null;
+    }
+    if (name === server.abbrechen && server.abbrechenNach === null) {
         netz.getrennt = true;
     }
     return datei && name === 'offline.js' ? { ...datei, art: server.arbeiterArt } : datei;
@@ -182,11 +186,14 @@ try {
         server.arbeiterAus = null;
         // The connection breaks while the app is being kept (a school's wireless), or before its worker
         // arrived: the line says so, and that the next opening tries again; and it does. (At a file that
-        // only the worker asks for: Chromium asks for the manifest and its icons itself.)
-        for (const [zeile, datei, grund] of [['verbindungBeimSpeichernAbgebrochen', 'apple-touch-icon.png', 'netz'],
-            ['verbindungVorDemArbeiterAbgebrochen', 'offline.js', 'skript']]) {
+        // only the worker asks for, once it has been fetched: Chromium asks for the manifest and its
+        // icons itself. Each from a site without a worker: one left over would look for its update as
+        // the page opens.)
+        for (const [zeile, datei, nach, grund] of [['verbindungBeimSpeichernAbgebrochen', 'apple-touch-icon.png', 'offline.js', 'netz'],
+            ['verbindungVorDemArbeiterAbgebrochen', 'offline.js', null, 'skript']]) {
             await pruefen(zeile, async () => {
-                server.abbrechen = datei;
+                await vergessen(frisch);
+                Object.assign(server, { abbrechen: datei, abbrechenNach: nach });
                 await frisch.laden(adresse);
                 const [gut, warum] = await nichtsBehalten(frisch, grund);
                 server.abbrechen = null;
@@ -200,6 +207,7 @@ try {
         // The connection breaks before the page's script has arrived: the page says so, and opened
         // again with the network the program runs.
         await pruefen('verbindungVorDemSkriptAbgebrochen', async () => {
+            await vergessen(frisch);
             server.abbrechen = 'seitenpruefung.js';
             await frisch.laden(adresse);
             const meldung = await warten(() => frisch.ausfuehren(() => document.getElementById('meldung').textContent), 'said why')
