@@ -52,7 +52,7 @@ self.addEventListener('install', (e) => {
         } catch (fehler) {
             // What came before the failure goes too: no half version stays behind. Each page open is
             // told why, and the worker ends only once each has heard it (a second at most), so that
-            // what it said does not go with it: once, under load, a page in Firefox never heard it.
+            // its word does not end with it.
             await caches.delete(SPEICHER);
             const gehoert = (await self.clients.matchAll({ type: 'window', includeUncontrolled: true })).map((seite) => {
                 const kanal = new MessageChannel();
