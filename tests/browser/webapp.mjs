@@ -98,15 +98,20 @@ try {
             const kept = await warten(async () => ganz(await behalten(browser), ordnerA), 'kept the first version whole');
             return [kept && zeile.text.includes(` ${versionA} `), `the line says ${JSON.stringify(zeile)}`];
         });
-        // Opened again, kept: the line never says that the app is being kept, from the page's load on.
+        // Opened again, kept: the line never says that the app is being kept, from the page's load until
+        // a second after it says that the app is kept. (The line stays empty until the worker has answered:
+        // under load, Firefox takes more than a second for that.)
         await pruefen('keinSpeichernWennBehalten', async () => {
             await aktiv(browser);
             await browser.laden(adresse);
             const staende = new Set();
-            for (let bis = Date.now() + 1000; Date.now() < bis;) {
-                staende.add((await stand(browser)).name);
+            let gespeichertAb = null;
+            for (const schluss = Date.now() + 20000; Date.now() < schluss && (gespeichertAb === null || Date.now() < gespeichertAb + 1000);) {
+                const name = (await stand(browser)).name;
+                staende.add(name);
+                gespeichertAb ??= name === 'gespeichert' ? Date.now() : null;
             }
-            return [!staende.has('laedt') && staende.has('gespeichert'), `the line was ${JSON.stringify([...staende])}`];
+            return [!staende.has('laedt') && gespeichertAb !== null, `the line was ${JSON.stringify([...staende])}`];
         });
         // Uploaded over it: the first opening after still shows the version it has, fetches the new one,
         // and says that it opens next time; the second opening shows it, and says it is kept.
