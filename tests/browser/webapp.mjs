@@ -60,8 +60,8 @@ const antwortet = (port) => warten(() => new Promise((ja) => {
 // Nothing kept (no cache, or none to be had), the program running, and the line saying why.
 async function nichtsBehalten(browser, grund) {
     await laeuft(browser);
-    await pause(500);
-    const [zeile, caches] = [await stand(browser), await browser.ausfuehren(() => globalThis.caches?.keys().then((k) => k.length, () => 0) ?? 0)];
+    const zeile = await standIst(browser, grund).catch(() => stand(browser));
+    const caches = await browser.ausfuehren(() => globalThis.caches?.keys().then((k) => k.length, () => 0) ?? 0);
     return [zeile.name === grund && caches === 0, `the line says ${JSON.stringify(zeile)}; caches: ${caches}`];
 }
 // The browser as new for the site: its worker and its caches gone.
