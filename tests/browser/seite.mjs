@@ -723,16 +723,21 @@ try {
     });
     // The keyboard goes to the console when the page opens and when it is tapped; on a touch screen a
     // hint says to tap until then, elsewhere none stands.
-    await oeffnen();
     const tastatur = () => browser.ausfuehren(() => ({
         fokus: document.activeElement?.id ?? '',
         hinweis: !document.getElementById('antippen').hidden,
-        beruehrbar: matchMedia('(pointer: coarse)').matches,
     }));
-    const offen = await tastatur();
-    urteil('tastaturBeimOeffnen', offen.fokus === 'tasten', `the focus is on "${offen.fokus}"`);
-    urteil('hinweisZumAntippen', offen.hinweis === offen.beruehrbar,
-        `a touch screen: ${offen.beruehrbar}; the hint to tap shown: ${offen.hinweis}`);
+    const beruehrbar = await browser.ausfuehren(() => matchMedia('(pointer: coarse)').matches);
+    await pruefen('tastaturBeimOeffnen', async () => {
+        await oeffnen();
+        const { fokus } = await tastatur();
+        return [fokus === 'tasten', `the focus is on "${fokus}"`];
+    });
+    await pruefen('hinweisZumAntippen', async () => {
+        await oeffnen();
+        const { hinweis } = await tastatur();
+        return [hinweis === beruehrbar, `a touch screen: ${beruehrbar}; the hint to tap shown: ${hinweis}`];
+    });
     // A tap anywhere on the page that is not another control gives the console the keyboard: into the
     // console, on the hint, on the page's foot. The hint stands right under the prompt, and goes once
     // the keyboard is used.
@@ -744,7 +749,7 @@ try {
     await pruefen('tastaturBeimAntippenUeberall', async () => {
         await oeffnen();
         const getippt = [await ausserhalb('#bildschirm'), await ausserhalb('#rest'), await ausserhalb('footer p'),
-            ...offen.hinweis ? [await ausserhalb('#antippen')] : []];
+            ...beruehrbar ? [await ausserhalb('#antippen')] : []];
         return [getippt.every((f) => f === 'tasten'), `the focus after each tap: ${JSON.stringify(getippt)}`];
     });
     // And no spot of the window, edge to edge, where a tap meets none of those.
@@ -763,7 +768,7 @@ try {
         });
         return [unbedeckt.length === 0, `spots where a tap meets nothing of the console's: ${JSON.stringify(unbedeckt.slice(0, 8))}`];
     });
-    if (offen.hinweis) {
+    if (beruehrbar) {
         await pruefen('hinweisUnterDerFrageBisZumTippen', async () => {
             await oeffnen();
             const abstand = await browser.ausfuehren(() => document.getElementById('antippen').getBoundingClientRect().top -
@@ -792,26 +797,34 @@ try {
     });
     // Nothing scrolls sideways; the field takes no capitals, corrections or zoom; the console's text
     // follows the browser's text size; its controls are dark as the page.
-    await oeffnen();
-    const mass = await browser.ausfuehren(() => {
-        const feld = document.getElementById('tasten');
-        const schrift = () => parseFloat(getComputedStyle(feld).fontSize);
-        const vorher = schrift();
-        document.documentElement.style.fontSize = '24px';
-        const groesser = schrift();
-        document.documentElement.style.fontSize = '';
-        return {
-            breit: document.documentElement.scrollWidth, fenster: document.documentElement.clientWidth,
-            schrift: vorher, groesser,
-            felder: [feld.getAttribute('autocapitalize'), feld.getAttribute('autocorrect'), feld.getAttribute('spellcheck')].join(' '),
-            farben: getComputedStyle(document.documentElement).colorScheme,
-        };
-    });
-    urteil('keinSeitwaertsScrollen', mass.breit <= mass.fenster, `${mass.breit} px wide in a window of ${mass.fenster}`);
-    urteil('keineGrossbuchstabenKorrekturOderZoom', mass.felder === 'off off false' && mass.schrift >= 16,
-        `${mass.felder}, ${mass.schrift} px`);
-    urteil('schriftgroesseDesBrowsers', mass.groesser === 24, `with a text size of 24 px the console's is ${mass.groesser} px`);
-    urteil('bedienelementeImSchemaDesGeraets', mass.farben === 'dark light', `color-scheme: ${mass.farben}`);
+    const MASSE = [
+        ['keinSeitwaertsScrollen', () => {
+            const { scrollWidth: breit, clientWidth: fenster } = document.documentElement;
+            return [breit <= fenster, `${breit} px wide in a window of ${fenster}`];
+        }],
+        ['keineGrossbuchstabenKorrekturOderZoom', () => {
+            const feld = document.getElementById('tasten');
+            const felder = ['autocapitalize', 'autocorrect', 'spellcheck'].map((a) => feld.getAttribute(a)).join(' ');
+            const schrift = parseFloat(getComputedStyle(feld).fontSize);
+            return [felder === 'off off false' && schrift >= 16, `${felder}, ${schrift} px`];
+        }],
+        ['schriftgroesseDesBrowsers', () => {
+            document.documentElement.style.fontSize = '24px';
+            const groesser = parseFloat(getComputedStyle(document.getElementById('tasten')).fontSize);
+            document.documentElement.style.fontSize = '';
+            return [groesser === 24, `with a text size of 24 px the console's is ${groesser} px`];
+        }],
+        ['bedienelementeImSchemaDesGeraets', () => {
+            const farben = getComputedStyle(document.documentElement).colorScheme;
+            return [farben === 'dark light', `color-scheme: ${farben}`];
+        }],
+    ];
+    for (const [zeile, messen] of MASSE) {
+        await pruefen(zeile, async () => {
+            await oeffnen();
+            return browser.ausfuehren(messen);
+        });
+    }
     // Dark, light and forced colours as the device is set, where the driver can set it: every text at
     // 4.5:1 or more; under forced colours the cursor a block in the system's text colour. A screenshot
     // of each is left beside the test's output.
