@@ -11,8 +11,8 @@
 //     ansagen(TEXT)      one piece for a screen reader: what the program wrote from its start, or from
 //                        the line it was handed, until it waits for the next line or ends
 //     beendet()          once, at the end
-//   The run: starten(MODUL) once the module is ready (keys typed before are kept, as a terminal keeps
-//   them); tippen(TEXT), loeschen(), eingabeEnde(), unterbrechen() as tasten.js names them; zeile() the
+//   The run: starten(MODUL) once the module is ready, and not again (keys typed before are kept, as a
+//   terminal keeps them); tippen(TEXT), loeschen(), eingabeEnde(), unterbrechen() as tasten.js names them; zeile() the
 //   line being typed; getippt() whether a key has been used; ende() null while it goes on, then how it
 //   ended: { status } or { fehler } as programmStarten gives them, or { unterbrochen: true }.
 function durchgangBeginnen({ vorab, schreiben, vorabStreichen, ansagen, beendet }) {
@@ -69,6 +69,9 @@ function durchgangBeginnen({ vorab, schreiben, vorabStreichen, ansagen, beendet 
     };
     return {
         starten: offen((modul) => {
+            if (programm) {
+                return;
+            }
             programm = programmStarten(modul, { eingaben: leitung.eingaben, ausgeben, beendet: enden });
             abschliessen();
             vorabKuerzen();

@@ -17,8 +17,26 @@ const endeText = document.getElementById('endeText');
 const nochmal = document.getElementById('nochmal');
 const ansage = document.getElementById('ansage');
 
+// What the program writes before its first read stands in the page already, as the build recorded it
+// from the program, so that it is on the screen from the first frame, and again from the restart on.
+const VORLAUF = bildschirm.firstChild.nodeType === Node.TEXT_NODE ? bildschirm.firstChild.data : '';
+let vorab = VORLAUF ? bildschirm.firstChild : null;
+// The screen of the run before, after "Neu starten": it goes above the new run's (see there), which
+// begins with the recorded prompt, before the new run writes or starts, at the latest a frame after
+// the restart.
+let umzug = null;
+const umziehen = () => {
+    if (umzug) {
+        frueher.append(umzug);
+        vorab = document.createTextNode(VORLAUF);
+        bildschirm.replaceChildren(vorab, zeileFeld);
+        ansage.replaceChildren();
+        umzug = null;
+    }
+};
 // The screen: what the program wrote and what was echoed, then the line being typed.
 const schreiben = (text) => {
+    umziehen();
     if (text) {
         bildschirm.insertBefore(document.createTextNode(text), zeileFeld);
     }
@@ -92,21 +110,15 @@ const zeigen = () => {
     imBlick();
 };
 
-// What the program writes before its first read stands in the page already, as the build recorded it
-// from the program, so that it is on the screen from the first frame; only the first run has it.
-const vorab = bildschirm.firstChild.nodeType === Node.TEXT_NODE ? bildschirm.firstChild : null;
-function beginnen(mitVorab) {
+function beginnen() {
     durchgang = durchgangBeginnen({
-        vorab: mitVorab && vorab ? vorab.data : '',
+        vorab: VORLAUF,
         schreiben,
         vorabStreichen: (anzahl) => vorab.deleteData(vorab.length - anzahl, anzahl),
         ansagen,
         beendet,
     });
     zeigen();
-    if (modul) {
-        starten();
-    }
 }
 
 async function laden() {
@@ -117,6 +129,7 @@ async function laden() {
 }
 
 function starten() {
+    umziehen();
     durchgang.starten(modul);
     zeigen();
     // When the program has taken over the screen: the frame after (for bench/seite.mjs).
@@ -134,6 +147,7 @@ function beendet() {
 
 function unmoeglich(text) {
     unmoeglichText = text;
+    umziehen();
     bildschirm.replaceChildren(zeileFeld);
     zeigen();
 }
@@ -208,24 +222,32 @@ for (const teil of [document.getElementById('konsole'), document.getElementById(
 window.visualViewport?.addEventListener('resize', imBlick);
 // Started again: the run before stays readable above the new one, as in a terminal. The field has the
 // focus within the click or the key, so that Safari opens its on-screen keyboard for the tap, and a
-// key typed right after it reaches the new run. The end's notice and button go only once a screen
-// reader has followed the focus to the field, so that it takes the field as the text field it is and
-// lets the keys through to it: where the button, its focus, went at once, Orca moves its own focus to
-// the field unannounced and stays in its browse mode. Chromium hands a screen reader what changed in
-// batches up to about 150 ms apart: the end's block goes 400 ms later, in a later one.
+// key typed right after it reaches the new run. The screen of the run before moves, and the new run
+// starts, a frame later (its recorded prompt stands from then on): Firefox tells a screen reader of a
+// focus only after the changes to the page made with it, and Orca takes a key typed before it has
+// heard of the focus in its browse mode (a 3 as "next heading at level 3"). The end's notice and
+// button go only once a screen reader has followed the focus to the field, so that it takes the field
+// as the text field it is and lets the keys through to it: where the button, its focus, went at once,
+// Orca moves its own focus to the field unannounced and stays in its browse mode. Chromium hands a
+// screen reader what changed in batches up to about 150 ms apart: the end's block goes 400 ms later,
+// in a later one.
 const ENDE_BLEIBT = 400;
 nochmal.addEventListener('click', () => {
     if (nimmtTasten() || unmoeglichText) {
         return;
     }
-    const alt = document.createElement('pre');
-    alt.textContent = `${bildschirm.textContent}[${endeText.textContent}]\n`;
-    frueher.append(alt);
-    bildschirm.replaceChildren(zeileFeld);
-    ansage.replaceChildren();
+    umziehen();
+    umzug = document.createElement('pre');
+    umzug.textContent = `${bildschirm.textContent}[${endeText.textContent}]\n`;
     endeBleibt = true;
-    beginnen(false);
+    beginnen();
     tasten.focus();
+    requestAnimationFrame(() => setTimeout(() => {
+        umziehen();
+        if (modul) {
+            starten();
+        }
+    }));
     setTimeout(() => {
         endeBleibt = false;
         ansicht();
@@ -235,7 +257,7 @@ nochmal.addEventListener('click', () => {
 // The field has had the focus since the first frame: what was typed into it before this script ran is
 // typed now.
 const frueherGetippt = tasten.value;
-beginnen(true);
+beginnen();
 tasten.focus();
 if (frueherGetippt) {
     tasten.value = frueherGetippt;

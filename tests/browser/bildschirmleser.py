@@ -167,11 +167,7 @@ runpy.run_path({orca!r}, run_name="__main__")"""], env=umgebung, stdout=subproce
                                      capture_output=True, text=True, timeout=FRIST, check=True).stdout.split()[0]
             subprocess.run(["xdotool", "windowfocus", "--sync", fenster], env=umgebung, check=True, timeout=FRIST)
 
-        # Keys at once after the restart reach the field in Firefox too, but Orca hears of its focus only
-        # after them there (still at 150 ms), takes them in its browse mode, and stays in it once the
-        # field has the focus: not yet asked of Firefox.
-        schritte = [s for s in SCHRITTE if "--firefox" not in sys.argv or not s[0].startswith("sofort")]
-        for i, (name, tasten, muss, nicht, *abstand) in enumerate(schritte):
+        for i, (name, tasten, muss, nicht, *abstand) in enumerate(SCHRITTE):
             davor = davor if i == 0 else len(gesagt())
             for taste in tasten:
                 subprocess.run(["xdotool", "key", taste], env=umgebung, check=True)

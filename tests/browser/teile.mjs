@@ -88,7 +88,7 @@ const beobachtet = (vorab, schreibt) => {
 const VORAB = [
     ['vorabWieGeschrieben', 'Frage: ', ['Frage: '], [], []],
     ['vorabInZweiTeilen', 'Frage: ', ['Fra', 'ge: '], [], []],
-    ['ohneVorabNachDemNeustart', '', ['Frage: '], ['Frage: '], []],
+    ['ohneVorab', '', ['Frage: '], ['Frage: '], []],
     ['vorabAnders', 'Frage: ', ['Fehler\n'], ['Fehler\n'], [7]],
     ['vorabZumTeil', 'Frage: ', ['Fra', 'X'], ['X'], [4]],
 ];
@@ -99,6 +99,13 @@ for (const [name, vorab, schreibt, geschrieben, gestrichen] of VORAB) {
         gleich([was.geschrieben, was.gestrichen, was.angesagt], [geschrieben, gestrichen, [schreibt.join('')]]);
     });
 }
+// Started once: the module that comes after a restart has started the run already starts nothing more.
+test('zweimalGestartet', () => {
+    const was = beobachtet('', ['Frage: ']);
+    was.lauf.starten('modul');
+    was.lauf.starten('modul');
+    gleich([was.gestartet, was.geschrieben], [['modul'], ['Frage: ']]);
+});
 // Ended by Ctrl+C before its program started: it has ended once, and then takes no key and no module.
 test('durchgangNachDemEnde', () => {
     const was = beobachtet('Frage: ', ['Frage: ']);
