@@ -236,7 +236,6 @@ nochmal.addEventListener('click', () => {
     if (nimmtTasten() || unmoeglichText) {
         return;
     }
-    umziehen();
     umzug = document.createElement('pre');
     umzug.textContent = `${bildschirm.textContent}[${endeText.textContent}]\n`;
     endeBleibt = true;

@@ -918,6 +918,34 @@ try {
         const warum = z.frueher === davor ? gezeigt(tabelle.gleichseitig, z) : `the runs before: ${unterschied(davor, z.frueher)}`;
         return [warum === null, warum];
     });
+    // "Neu starten" and an answer in the same moment, before the new run has started: the answer stands
+    // after the new run's first prompt, and is the first side.
+    await pruefen('neustartUndAntwortZugleich', async () => {
+        await oeffnen();
+        await durchlaufen(tabelle.rechtwinklig345);
+        await browser.ausfuehren(() => {
+            document.getElementById('nochmal').click();
+            for (const key of ['3', 'Enter']) {
+                document.getElementById('tasten').dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+            }
+        });
+        const z = await warten((x) => x.bildschirm.endsWith(frage2), 'asked for the second side');
+        return [z.bildschirm === `${frage1}3\n${frage2}`, `the new run shows ${JSON.stringify(z.bildschirm)}`];
+    });
+    // Started again, ended with Ctrl+C and started again in the same moment: each run's screen stands
+    // once above the third run, in its order.
+    await pruefen('neustartStrgCNeustartZugleich', async () => {
+        await oeffnen();
+        await durchlaufen(tabelle.rechtwinklig345);
+        await browser.ausfuehren(() => {
+            document.getElementById('nochmal').click();
+            document.getElementById('tasten').dispatchEvent(new KeyboardEvent('keydown', { key: 'c', ctrlKey: true, bubbles: true, cancelable: true }));
+            document.getElementById('nochmal').click();
+        });
+        const z = await warten((x) => x.bildschirm === frage1 && !x.beendet, 'started again');
+        const davor = `${tabelle.rechtwinklig345.erwartet}[${ENDE}]\n${frage1}^C[Das Programm ist mit Strg+C abgebrochen.]\n`;
+        return [z.frueher === davor, `the runs before: ${unterschied(davor, z.frueher)}`];
+    });
     // At 400 % zoom of a computer's window (320 x 256 CSS px) the verdict and the end's notice are in
     // sight together at the end, where the engine's window can be that small.
     await browser.groesse({ width: 320, height: 256 });
