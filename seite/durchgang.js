@@ -12,9 +12,10 @@
 //                        the line it was handed, until it waits for the next line or ends
 //     beendet()          once, at the end
 //   The run: starten(MODUL) once the module is ready, and not again (keys typed before are kept, as a
-//   terminal keeps them); tippen(TEXT), loeschen(), eingabeEnde(), unterbrechen() as tasten.js names them; zeile() the
-//   line being typed; getippt() whether a key has been used; ende() null while it goes on, then how it
-//   ended: { status } or { fehler } as programmStarten gives them, or { unterbrochen: true }.
+//   terminal keeps them); tippen(TEXT), loeschen(), eingabeEnde(), unterbrechen() as tasten.js names
+//   them; zeile() the line being typed; getippt() whether a key has been used; ende() null while it
+//   goes on, then how it ended: { status } or { fehler } as programmStarten gives them, or
+//   { unterbrochen: true }.
 function durchgangBeginnen({ vorab, schreiben, vorabStreichen, ansagen, beendet }) {
     const leitung = zeilendisziplin(schreiben);
     const dekodierer = new TextDecoder();
