@@ -3,7 +3,8 @@
 a display of its own (Xvfb), with speech-dispatcher speaking through espeak-ng into ALSA's null device, and the keys
 are sent as a person's, by xdotool. What Orca says is what its debug file records as SPEECH OUTPUT.
 Each step of the table: the keys, what Orca must say after them, and what it must not say then, such
-as a question read out again. Orca runs once for a user at a time: the tests that start it take turns.
+as a question read out again. Orca runs once for a user at a time: the tests that start it take turns,
+and the two that type keys at once run with no other test beside them (tests/browser/CMakeLists.txt).
 WebKitGTK is not followed here: docs/browser.md says why.
 
     bildschirmleser.py PAGE [--firefox] [--protokoll]
@@ -209,8 +210,9 @@ runpy.run_path({orca!r}, run_name="__main__")"""], env=umgebung, stdout=subproce
             except ProcessLookupError:
                 pass
         if fehler and (tmp / "orca.debug").exists():
-            shutil.copy(tmp / "orca.debug", "bildschirmleser-orca.debug")
-            print(f"Orca's debug output: {pathlib.Path('bildschirmleser-orca.debug').resolve()}")
+            art = "firefox" if "--firefox" in sys.argv else "protokoll" if "--protokoll" in sys.argv else "chromium"
+            shutil.copy(tmp / "orca.debug", f"bildschirmleser-{art}.debug")
+            print(f"Orca's debug output: {pathlib.Path(f'bildschirmleser-{art}.debug').resolve()}")
         shutil.rmtree(tmp, ignore_errors=True)
     sys.exit(fehler)
 
