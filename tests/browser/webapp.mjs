@@ -23,7 +23,7 @@ import { pathToFileURL } from 'node:url';
 import { oeffnen } from './browser.mjs';
 import { artVon, ausDemOrdner, ORDNER, ordnerServieren } from './ordner.mjs';
 import {
-    aktiv, arbeiterDaten, behalten, bis, freierPort, ganz, gefragt, laeuft, pause, pruefung, stand, standIst, titel, warten, zweiteVersion,
+    aktiv, arbeiterDaten, behalten, bis, freierPort, FRIST, ganz, gefragt, laeuft, pause, pruefung, stand, standIst, titel, warten, zweiteVersion,
 } from './pruefung.mjs';
 
 const [browserName, ordnerA, bauen] = process.argv.slice(2);
@@ -106,7 +106,7 @@ try {
             await browser.laden(adresse);
             const staende = new Set();
             let gespeichertAb = null;
-            for (const schluss = Date.now() + 20000; Date.now() < schluss && (gespeichertAb === null || Date.now() < gespeichertAb + 1000);) {
+            for (const schluss = Date.now() + FRIST; Date.now() < schluss && (gespeichertAb === null || Date.now() < gespeichertAb + 1000);) {
                 const name = (await stand(browser)).name;
                 staende.add(name);
                 gespeichertAb ??= name === 'gespeichert' ? Date.now() : null;
