@@ -21,6 +21,39 @@ if(DPKG_QUERY AND NOT APPLE AND NOT MSVC AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|
   add_custom_target(lizenzen ALL DEPENDS ${lizenzen}/BIBLIOTHEKEN.txt)
 endif()
 
+# One version: project()'s. The Debian package takes its version from the changelog's top entry, so a
+# version raised in project() alone would make a .deb of the old one: the build stops and says what to
+# write. The manual page names the version and the date of that entry.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog eintrag LIMIT_COUNT 1)
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog unterschrift REGEX "^ -- " LIMIT_COUNT 1)
+string(REPLACE "." "\\." muster "${PROJECT_VERSION}")
+if(NOT eintrag MATCHES "^seitenpruefung \\(${muster}-[0-9]+\\) ")
+  # (A line of its own: CMake would fold an error's text and join its blanks.)
+  message(NOTICE "verpackung/changelog: its top entry is not of version ${PROJECT_VERSION}: write above it an entry "
+                 "\"seitenpruefung (${PROJECT_VERSION}-1) unstable; urgency=medium\", a line \"  * \" of what changed, and "
+                 "\" -- NAME <E-MAIL>  $(date -R)\", as docs/entwicklung.md says")
+  message(FATAL_ERROR "project() and verpackung/changelog name two versions")
+endif()
+# The entry's date as it stands there (RFC 2822: "Mon, 21 Dec 2026 12:00:00 +0000"), for the page's header.
+set(monate Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+if(NOT unterschrift MATCHES "^ -- .*>  [A-Z][a-z][a-z], ([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "verpackung/changelog: the top entry ends with no line \" -- NAME <E-MAIL>  DATE\" as date -R writes it")
+endif()
+set(tag ${CMAKE_MATCH_1})
+set(jahr ${CMAKE_MATCH_3})
+list(FIND monate ${CMAKE_MATCH_2} monat)
+math(EXPR monat "${monat} + 1")
+string(LENGTH "${tag}" laenge)
+if(laenge EQUAL 1)
+  set(tag 0${tag})
+endif()
+if(monat LESS 10)
+  set(monat 0${monat})
+endif()
+set(SEITENPRUEFUNG_DATUM ${jahr}-${monat}-${tag})
+set(SEITENPRUEFUNG_HANDBUCH ${PROJECT_BINARY_DIR}/seitenpruefung.1)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/seitenpruefung.1.in ${SEITENPRUEFUNG_HANDBUCH} @ONLY)
+
 # Windows: seitenpruefung-<version>-win64.zip with the program, its notes and its licenses side by side.
 # Elsewhere the folders of GNUInstallDirs: bin/, share/man/ and share/doc/seitenpruefung/, packed as a
 # .tar.gz and, on Linux, as a .deb. The packed programs are stripped; the build folder keeps them whole
@@ -59,7 +92,7 @@ elseif(WASI)
 else()
   set(doku ${CMAKE_INSTALL_DOCDIR})
   install(TARGETS seitenpruefung RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/seitenpruefung.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${SEITENPRUEFUNG_HANDBUCH} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/LIESMICH.linux.txt DESTINATION ${doku} RENAME LIESMICH.txt)
   install(FILES ${PROJECT_BINARY_DIR}/antworten.txt DESTINATION ${doku})
   set(CPACK_GENERATOR TGZ)

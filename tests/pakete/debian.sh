@@ -50,6 +50,15 @@ for deb in "$pakete"/seitenpruefung_*.deb; do
     text=$(man --manpath="$wurzel/usr/share/man" seitenpruefung 2>/dev/null | tr -s ' ')
     grep -q 'seitenpruefung - sagt, ob drei' <<<"$text" || { echo "man does not show the page"; exit 1; }
     echo "man seitenpruefung shows $seite"
+    # One version in the package's name and control file, the program's answer and the page's header.
+    version=$(dpkg-deb -f "$deb" Version)
+    kopf=$(gzip -dc "$wurzel/usr/share/man/man1/seitenpruefung.1.gz" | grep -m 1 '^\.TH ')
+    antwort=$(env -i ${emulator[@]+"${emulator[@]}"} "$wurzel/usr/bin/seitenpruefung" --version)
+    if [ "$(basename "$deb")" != "seitenpruefung_${version}_$(dpkg-deb -f "$deb" Architecture).deb" ] ||
+        [ "$antwort" != "seitenpruefung ${version%-*}" ] || [[ $kopf != *" \"seitenpruefung ${version%-*}\" "* ]]; then
+        echo "not one version: the package $version, --version '$antwort', the manual page '$kopf'"; exit 1
+    fi
+    echo "the package, --version and the manual page name version ${version%-*}"
 
     "${dpkg[@]}" --root="$wurzel" --purge seitenpruefung >/dev/null
     rest=$(cd "$wurzel" && find . -path ./var/lib/dpkg -prune -o \( -type f -o -type l \) -print)

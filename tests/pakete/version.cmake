@@ -1,17 +1,10 @@
-# The version stands in project() alone. What names it besides, written by hand, must name the same one,
-# or this fails and says where: the manual page, the Debian changelog, the version that the program
-# built without CMake gives, and every package name or version in the README and the docs.
+# The version stands in project() alone; the build itself holds the Debian changelog to it, and writes it
+# into the manual page. What names it besides, written by hand, must name the same one, or this fails and
+# says where: the version that the program built without CMake gives, and every package name or version
+# in the README and the docs.
 #   cmake -DVERSION=... -DQUELLE=SOURCE_FOLDER -P version.cmake
 string(REPLACE "." "\\." muster "${VERSION}")
 set(fehler "")
-file(STRINGS "${QUELLE}/verpackung/seitenpruefung.1" kopf REGEX "^\\.TH ")
-if(NOT kopf MATCHES "\"seitenpruefung ${muster}\"")
-  string(APPEND fehler "verpackung/seitenpruefung.1: the header names another version: ${kopf}\n")
-endif()
-file(STRINGS "${QUELLE}/verpackung/changelog" eintrag LIMIT_COUNT 1)
-if(NOT eintrag MATCHES "^seitenpruefung \\(${muster}-[0-9]+\\) ")
-  string(APPEND fehler "verpackung/changelog: the newest entry names another version: ${eintrag}\n")
-endif()
 file(STRINGS "${QUELLE}/seitenpruefung/main.cpp" ohneCMake REGEX "define SEITENPRUEFUNG_VERSION")
 if(NOT ohneCMake MATCHES "\"${muster}\"")
   string(APPEND fehler "seitenpruefung/main.cpp: the version without CMake is another: ${ohneCMake}\n")
@@ -33,4 +26,4 @@ endforeach()
 if(fehler)
   message(FATAL_ERROR "Not the version ${VERSION} of project():\n${fehler}")
 endif()
-message(STATUS "The manual page, the Debian changelog, main.cpp and ${doku} name version ${VERSION}")
+message(STATUS "main.cpp and ${doku} name version ${VERSION}")
