@@ -5,7 +5,8 @@
 #   dists/stable/                   InRelease and Release.gpg, signed; Release; main/binary-ARCH/Packages(.gz)
 #   seitenpruefung.gpg              the public key, and the next one where given, for /etc/apt/keyrings/
 #   seitenpruefung.sources          the source for /etc/apt/sources.list.d/, at APT_ADRESSE
-#   seitenpruefung.pref             for /etc/apt/preferences.d/: apt takes no other package from here
+#   seitenpruefung.pref             for /etc/apt/preferences.d/: apt takes no other package from here, not
+#                                   even as a dependency
 #   seitenpruefung.schluessel.txt   the keys' fingerprints, their expiry and the sum of seitenpruefung.gpg,
 #                                   to be handed on another way than the web space and compared there
 # Made with apt-ftparchive and gpg. The same packages, keys and SOURCE_DATE_EPOCH (else the last commit's
@@ -16,6 +17,9 @@
 #       to sign later, whose public part goes into seitenpruefung.gpg beside KEY's
 #   verpackung/paketquelle.sh --schluessel KEY 'NAME <E-MAIL>'     makes such a key, valid for 3 years
 #   verpackung/paketquelle.sh --verlaengern KEY                    makes it valid for 3 years from today
+# The signed Release names the sum of seitenpruefung.gpg and the day its signing key expires
+# (Schluessel-SHA256, Schluessel-Gueltig-Bis), so that a computer sees, without gnupg, whether the key
+# file it holds is the current one and how long it is valid.
 set -euo pipefail
 nutzung="usage: verpackung/paketquelle.sh FOLDER KEY [NEXT_KEY] | --schluessel KEY 'NAME <E-MAIL>' | --verlaengern KEY"
 case "${1:-}" in
@@ -27,8 +31,9 @@ werkzeug() {  # werkzeug TOOL PACKAGE
     command -v "$1" >/dev/null || { echo "missing: $2; install it with: apt-get install $2"; exit 1; }
 }
 werkzeug gpg gnupg
-# How long a key is valid: a key that never expires signs for whoever holds it, forever.
-gueltig=3y
+# How long a key is valid: a key that never expires signs for whoever holds it, forever. Three years to
+# the day, as a calendar counts them (gpg's 3y is 1,095 days).
+gueltig=$(date -u -d '+3 years' +%Y-%m-%d)
 # The keys live in keyrings of this run alone, and their agents end with it.
 gnupg=$(mktemp -d)
 trap 'for ring in "$gnupg"/*/; do gpgconf --homedir "$ring" --kill gpg-agent 2>/dev/null || true; done; rm -rf "$gnupg"' EXIT
@@ -143,6 +148,9 @@ if [ -n "${3:-}" ]; then
     schluessel+=("$fingerabdruck")
 fi
 
+# The day the signing key expires, as the Release names it.
+if [ -n "$ablauf" ]; then gueltigBis=$(tag "$ablauf"); else gueltigBis=unbegrenzt; fi
+
 rm -rf "$ordner/pool" "$ordner/dists"
 compgen -G "$ordner/seitenpruefung_*.deb" >/dev/null || { echo "$ordner holds no .deb package"; exit 1; }
 mkdir -p "$ordner/$pool"
@@ -154,19 +162,21 @@ for architektur in "${architekturen[@]}"; do
     apt-ftparchive --arch "$architektur" packages "$pool" >"$suite/main/binary-$architektur/Packages"
     gzip -9n <"$suite/main/binary-$architektur/Packages" >"$suite/main/binary-$architektur/Packages.gz"
 done
-# Origin is what the pin and unattended-upgrades name.
+gpg --export --export-options export-minimal "${schluessel[@]}" >seitenpruefung.gpg
+summe=$(sha256sum <seitenpruefung.gpg | cut -d' ' -f1)
+# Origin is what the pin and unattended-upgrades name. apt passes over fields it does not know, and
+# keeps them in its copy of InRelease, where a computer's check reads the key's.
 apt-ftparchive -o APT::FTPArchive::Release::Origin=seitenpruefung -o APT::FTPArchive::Release::Label=seitenpruefung \
     -o APT::FTPArchive::Release::Suite=stable -o APT::FTPArchive::Release::Codename=stable \
     -o APT::FTPArchive::Release::Architectures="${architekturen[*]}" \
     -o APT::FTPArchive::Release::Components=main \
     -o APT::FTPArchive::Release::Description="Seitenprüfung: Dreiecke aus drei Seitenlängen" \
     -o APT::FTPArchive::Release::Date="$(LC_ALL=C date -u -d "@$zeit" '+%a, %d %b %Y %H:%M:%S UTC')" \
-    release "$suite" >"$suite/Release.neu"
+    release "$suite" | sed "/^Description: /a Schluessel-SHA256: $summe\nSchluessel-Gueltig-Bis: $gueltigBis" >"$suite/Release.neu"
 # (Written aside first: a Release in the folder while it is read would be summed in itself.)
 mv "$suite/Release.neu" "$suite/Release"
 signiere --clearsign --output "$suite/InRelease"
 signiere --armor --detach-sign --output "$suite/Release.gpg"
-gpg --export --export-options export-minimal "${schluessel[@]}" >seitenpruefung.gpg
 
 # The source, at the address where the folder will be served.
 vorlage=https://schule.example/seitenpruefung/
@@ -187,25 +197,32 @@ esac
     printf 'Types: deb\nURIs: %s\nSuites: stable\nComponents: main\nSigned-By: /etc/apt/keyrings/seitenpruefung.gpg\n' \
         "$adresse"
 } >seitenpruefung.sources
-# Whoever holds the key could sign any package into the repository, a newer base-files too: apt takes
-# from it nothing but the program. A priority of 1 installs none of its other packages over another.
+# Whoever holds the key could sign any package into the repository, a newer base-files too, or a new
+# package that the program depends on: apt takes from it nothing but the program. A negative priority
+# never installs a package, not even as a dependency. (The program's own pin names it with :any: the
+# plain name would be the package of the computer's own architecture alone.)
 cat >seitenpruefung.pref <<'EOF'
 # Für /etc/apt/preferences.d/seitenpruefung.pref: aus der Paketquelle von Seitenprüfung nimmt apt nur
-# das Paket seitenpruefung, kein anderes, auch wenn die Quelle eines anbietet.
+# das Paket seitenpruefung, kein anderes, auch nicht als Abhängigkeit, selbst wenn die Quelle eines
+# anbietet.
 Package: *
 Pin: release o=seitenpruefung
-Pin-Priority: 1
+Pin-Priority: -1
 
-Package: seitenpruefung
+Package: seitenpruefung:any
 Pin: release o=seitenpruefung
 Pin-Priority: 500
 EOF
 # The sheet to hand on: what every computer compares before it trusts seitenpruefung.gpg.
-summe=$(sha256sum <seitenpruefung.gpg | cut -d' ' -f1)
 {
     echo "Der Schlüssel der Paketquelle von Seitenprüfung"
-    echo
     for fingerabdruck in "${schluessel[@]}"; do
+        echo
+        if [ "$fingerabdruck" = "$signierer" ]; then
+            echo "Dieser Schlüssel signiert die Paketquelle:"
+        else
+            echo "Dieser Schlüssel signiert sie erst nach dem Wechsel:"
+        fi
         ablauf=$(gpg --list-keys --with-colons "$fingerabdruck" | awk -F: '$1 == "pub" { print $7; exit }')
         echo "Fingerabdruck: $(sed 's/..../& /g; s/ $//' <<<"$fingerabdruck")"
         if [ -n "$ablauf" ]; then echo "Gültig bis:    $(tag "$ablauf")"; else echo "Gültig bis:    unbegrenzt"; fi

@@ -7,9 +7,15 @@
 #             was extended before it signed
 #   boese     the next version, amd64 only, and beside it a base-files of version 99 that the school's
 #             key signed too, as whoever holds the key could
+#   abhaengig the version after the next, depending on schul-extra, a new package beside it in the same
+#             repository; both signed by the school's key, both with a postinst that writes as root
 #   fremd     this version, signed by another key than the one the system trusts
 #   index     this version, its amd64 index changed after signing
 #   release   as index, and the index's sums in Release and InRelease changed to match it
+#   halb      this version, with the next version's Release, InRelease and Release.gpg uploaded first
+#   abgelaufen this version, signed before its key expired by a key that has expired since
+#   verlaengert this version, signed by that key once extended, where a computer still has the old one
+#   bald      this version, signed by a key that expires within 90 days
 #   nichtda   an address where no repository is
 #   vorlage   the address that a .sources file names where none was given
 #   wechsel   this version signed by the school's next key, which the computers have beside the old one
@@ -18,9 +24,14 @@
 # file, pin and key in their places and install the program: apt-get update says nothing but that it
 # fetched; the installed program passes the dialogue's cases (DIALOGTEST). With boese, apt-get upgrade
 # would take the next version and nothing else, and unattended-upgrades, set up as the notes say, takes
-# it. apt-get purge leaves none of its files. The faulty repositories are refused with the words of
-# the notes' table for each release, and the exit status it gives, and install nothing; an older
-# Release at the same address leaves apt on its lists. The foreign architectures are checked with apt's
+# it; from abhaengig, neither apt-get upgrade nor unattended-upgrades installs anything. The version
+# raised in project() alone stops the build with the line that says what to write; with the changelog's
+# entry, the .deb, --version and the manual page name it. The notes' lines that remove it leave none
+# of its files. The faulty repositories are refused with the words of the notes' table for each release
+# and each state of a computer (one that fetched the source's lists before, and one that never did), and
+# the exit status it gives, and install nothing; the notes' check for a monitor fails on each of them,
+# warns of a key that expires within 90 days or that is not the repository's, and passes the repository
+# as it should be. An older Release at the same address leaves apt on its lists. The foreign architectures are checked with apt's
 # simulation and a download: this machine runs no foreign system in a chroot (no binfmt_misc for
 # qemu-user), so apt resolves them, fetches them and checks their sums.
 #   tests/frischesSystem/paketquelle.sh DIALOGTEST [RELEASE...]      as root; RELEASE: bookworm, trixie (both
@@ -83,6 +94,12 @@ git clone -q "$quelle" "$tmp/v2"
 (
     cd "$tmp/v2"
     sed -i "s/^project(seitenpruefung VERSION $alt /project(seitenpruefung VERSION $neu /" CMakeLists.txt
+    # The version raised in project() alone: the build stops and says what to write.
+    if verpackung/alle-pakete.sh "$tmp/ohneEintrag" default >"$tmp/ohneEintrag.log" 2>&1 || [ -e "$tmp/ohneEintrag/seitenpruefung_$alt-1_amd64.deb" ] ||
+        ! grep -q "^verpackung/changelog: its top entry is not of version $neu: write above it an entry \"seitenpruefung ($neu-1) unstable; urgency=medium\"" "$tmp/ohneEintrag.log"; then
+        echo "FAILED the version raised in project() alone:"; tail -n 20 "$tmp/ohneEintrag.log"; exit 1
+    fi
+    echo "ok      the version raised in project() alone stops the build: $(grep -m 1 '^verpackung/changelog' "$tmp/ohneEintrag.log" | cut -c 1-110)..."
     betreuer=$(grep -m 1 '^ -- ' verpackung/changelog | sed 's/^ -- \(.*>\).*/\1/')
     { printf 'seitenpruefung (%s-1) unstable; urgency=medium\n\n  * The next version.\n\n -- %s  %s\n\n' \
         "$neu" "$betreuer" "$(LC_ALL=C date -R)"
@@ -96,7 +113,7 @@ pakete v1 default arm64 arm32 &
 erster=$!
 pakete v2 default
 wait "$erster"
-for fall in fremd index release wechsel; do
+for fall in fremd index release wechsel keinSchluessel; do
     cp -a "$web/v1" "$web/$fall"
 done
 "$quelle/verpackung/paketquelle.sh" "$web/fremd" "$tmp/fremd.asc" >/dev/null
@@ -126,6 +143,25 @@ echo "base-files 99 came from the school's repository" >"$tmp/base-files/etc/bas
 dpkg-deb --root-owner-group -b "$tmp/base-files" "$web/boese/seitenpruefung_zz-base-files_99_amd64.deb" >/dev/null
 rm -rf "$web/boese/dists"
 "$quelle/verpackung/paketquelle.sh" "$web/boese" "$tmp/schule.asc" >/dev/null
+# The version after the next, as whoever holds the key could make it: it depends on schul-extra, a package
+# that no Debian has, beside it in the same repository; each writes a file as root when installed.
+drei=${neu%.*}.$((${neu##*.} + 1))
+mkdir "$web/abhaengig"
+dpkg-deb -R "$web/v2/seitenpruefung_$neu-1_amd64.deb" "$tmp/abhaengig"
+sed -i "s/^Version: .*/Version: $drei-1/; /^Architecture: /a Depends: schul-extra" "$tmp/abhaengig/DEBIAN/control"
+mkdir -p "$tmp/schul-extra/DEBIAN"
+printf 'Package: schul-extra\nVersion: 1\nArchitecture: amd64\nMaintainer: test <test@example.invalid>\nDescription: not Debian%s\n' \
+    "'s" >"$tmp/schul-extra/DEBIAN/control"
+for paket in abhaengig schul-extra; do
+    printf '#!/bin/sh\necho "%s ran as $(id -un)" >/etc/%s-lief\n' "$paket" "$paket" >"$tmp/$paket/DEBIAN/postinst"
+    chmod 755 "$tmp/$paket/DEBIAN/postinst"
+done
+dpkg-deb --root-owner-group -b "$tmp/abhaengig" "$web/abhaengig/seitenpruefung_$drei-1_amd64.deb" >/dev/null
+dpkg-deb --root-owner-group -b "$tmp/schul-extra" "$web/abhaengig/seitenpruefung_zz-schul-extra_1_amd64.deb" >/dev/null
+"$quelle/verpackung/paketquelle.sh" "$web/abhaengig" "$tmp/schule.asc" >/dev/null
+# An upload that began with dists/stable/: the next version's Release beside this version's indexes.
+cp -a "$web/v1" "$web/halb"
+cp "$web/v2"/dists/stable/{InRelease,Release,Release.gpg} "$web/halb/dists/stable/"
 echo "   made in $((SECONDS - beginn)) s"
 
 echo "== what the packing script refuses and keeps"
@@ -182,6 +218,30 @@ if env -u SOURCE_DATE_EPOCH "$tmp/ohneGit/paketquelle.sh" "$tmp/juenger" "$tmp/s
     ! SOURCE_DATE_EPOCH=$eintrag "$tmp/ohneGit/paketquelle.sh" "$tmp/juenger" "$tmp/schule.asc" >/dev/null 2>&1; then
     nein "paketquelle.sh outside a git checkout:"; cat "$tmp/ohneGit.log"
 else echo "ok      outside a git checkout: $(cat "$tmp/ohneGit.log"), and with it, it makes the repository"; fi
+# Repositories of the keys made at a past time. abgelaufen: this version as the packing script made it
+# two days before its key expired, signed then (the script signs with an expired key no more);
+# verlaengert: the same key, extended, signs it; bald: a key that expires within 90 days.
+ring=$tmp/ring-10
+gpg --homedir "$ring" --batch --export --export-options export-minimal >"$tmp/abgelaufen.gpg"
+ablauf=$(gpg --homedir "$ring" --batch --with-colons --list-keys 2>/dev/null | awk -F: '$1 == "pub" { print $7; exit }')
+cp -a "$web/v1" "$web/abgelaufen"
+liste=$web/abgelaufen/dists/stable
+sed -i -e "s/^Schluessel-SHA256: .*/Schluessel-SHA256: $(sha256sum <"$tmp/abgelaufen.gpg" | cut -d' ' -f1)/" \
+    -e "s/^Schluessel-Gueltig-Bis: .*/Schluessel-Gueltig-Bis: $(date -u -d "@$ablauf" +%Y-%m-%d)/" "$liste/Release"
+rm "$liste/InRelease" "$liste/Release.gpg"
+for art in "--clearsign --output $liste/InRelease" "--armor --detach-sign --output $liste/Release.gpg"; do
+    # shellcheck disable=SC2086  # the option and its file, two words
+    gpg --homedir "$ring" --batch --quiet --pinentry-mode loopback --passphrase '' --digest-algo SHA512 \
+        --faked-system-time "$(date -u -d "@$((ablauf - 2 * 86400))" +%Y%m%dT%H%M%S)!" $art "$liste/Release" 2>/dev/null
+done
+gpgconf --homedir "$ring" --kill gpg-agent 2>/dev/null || true
+cp "$tmp/abgelaufen.asc" "$tmp/verlaengert.asc"
+"$quelle/verpackung/paketquelle.sh" --verlaengern "$tmp/verlaengert.asc" >/dev/null
+for fall in verlaengert bald; do
+    cp -a "$web/v1" "$web/$fall"
+    "$quelle/verpackung/paketquelle.sh" "$web/$fall" "$tmp/$fall.asc" >/dev/null
+done
+
 # The sheet's sum is the keyring's, the fingerprint the key's.
 blatt=$web/v1/seitenpruefung.schluessel.txt
 summe=$(sed -n "s/^echo '\([0-9a-f]\{64\}\)  seitenpruefung.gpg' | sha256sum -c$/\1/p" "$blatt")
@@ -193,15 +253,26 @@ else nein "the sheet:"; cat "$blatt"; fi
 
 # The notes' lines that are run on a computer: those of its section "Auf jedem Computer" (the sum of the
 # sheet in place of SUMME), and the one for unattended-upgrades.
-zeilen=$(awk '/^## / { drin = ($0 == "## Auf jedem Computer") }
-              drin && /^```/ { if (block) exit; block = ($0 == "```sh"); next }
-              drin && block' "$quelle/docs/linux-schule.md")
+# The notes' lines that are run on a computer: those of its sections "Auf jedem Computer" (the sum of
+# the sheet in place of SUMME), "Überwachen" and "Entfernen", and the one for unattended-upgrades.
+abschnitt() {  # abschnitt HEADING: the first block of sh lines in the notes' section of that heading
+    awk -v kopf="## $1" '/^## / { drin = ($0 == kopf) }
+        drin && /^```/ { if (block) exit; block = ($0 == "```sh"); next }
+        drin && block' "$quelle/docs/linux-schule.md"
+}
+zeilen=$(abschnitt "Auf jedem Computer")
 grep -q 'apt install seitenpruefung' <<<"$zeilen" || { echo "docs/linux-schule.md has no lines that install it"; exit 1; }
 grep -q "echo 'SUMME  seitenpruefung.gpg' | sha256sum -c" <<<"$zeilen" ||
     { echo "docs/linux-schule.md's lines compare no sum with the sheet"; exit 1; }
+ueberwachen=$(abschnitt "Überwachen")
+grep -q -- '--error-on=any' <<<"$ueberwachen" || { echo "docs/linux-schule.md has no check for a monitor"; exit 1; }
+entfernen=$(abschnitt "Entfernen")
+grep -q 'apt purge' <<<"$entfernen" || { echo "docs/linux-schule.md has no lines that remove it"; exit 1; }
 unbeaufsichtigt=$(grep -m 1 '^Unattended-Upgrade::Origins-Pattern' "$quelle/docs/linux-schule.md") ||
     { echo "docs/linux-schule.md names no line for unattended-upgrades"; exit 1; }
 
+# (Its output is read whole, not through grep -q: under pipefail, a writer that grep has stopped reading
+# fails with SIGPIPE.)
 im() { chroot "$ziel" env DEBIAN_FRONTEND=noninteractive LC_ALL=C "$@"; }
 # The source of the repository NAME, where the administrator put it.
 quelleSetzen() {
@@ -211,21 +282,64 @@ quelleSetzen() {
 }
 # shellcheck disable=SC2016  # dpkg-query's fields
 installiert() { im dpkg-query -W -f '${db:Status-Status} ${Version}' "${1:-seitenpruefung}" 2>/dev/null || true; }
-# Unknown to dpkg, or known only as not installed.
-weg() { case "$(installiert)" in "" | not-installed*) return 0 ;; *) return 1 ;; esac; }
+# Unknown to dpkg, or known only as not installed (seitenpruefung, or the package named).
+weg() { case "$(installiert "${1:-}")" in "" | not-installed*) return 0 ;; *) return 1 ;; esac; }
 
-# What apt says of each faulty repository on each release, in the words of the notes' table (a row
-# for both releases, or for one), and the exit status of apt-get update; "vorlage" is the placeholder.
-faelle='fremd    *        100 The repository .* is not signed
-fremd    bookworm 100 NO_PUBKEY [0-9A-F]+
-fremd    trixie   100 Missing key [0-9A-F]+
-index    *        100 Hash Sum mismatch|File has unexpected size
-release  *        100 The repository .* is not signed
-release  bookworm 100 BADSIG [0-9A-F]+
-release  trixie   100 Message has been manipulated
-nichtda  *        100 404
-nichtda  *        100 does not have a Release file
-vorlage  *        0   (Could not resolve|Temporary failure resolving) .schule\.example.'
+# What apt-get update says of each faulty repository on each release, in the words of the notes' table,
+# on a computer that has never fetched the source's lists (erst) and on one that has (listen): the
+# words (nichts: no warning and no error) and, on a row of their own or with the words, the exit status.
+# The repository stands at one address (stand), whose lists the computer fetched from v1 before;
+# "vorlage" is the placeholder's address, which no computer fetched from.
+faelle='fremd          erst   *        100 The repository .* is not signed
+fremd          listen *        0   The repository is not updated and the previous index files will be used
+fremd          *      bookworm -   NO_PUBKEY [0-9A-F]+
+fremd          *      trixie   -   Missing key [0-9A-F]+, which is needed to verify signature
+keinSchluessel erst   *        100 The repository .* is not signed
+keinSchluessel listen *        0   The repository is not updated and the previous index files will be used
+keinSchluessel *      bookworm -   NO_PUBKEY [0-9A-F]+
+keinSchluessel *      trixie   -   Failed to parse keyring ./etc/apt/keyrings/seitenpruefung.gpg. .*No such file or directory.*Stack backtrace
+release        erst   *        100 The repository .* is not signed
+release        listen *        0   The repository is not updated and the previous index files will be used
+release        *      bookworm -   BADSIG [0-9A-F]+
+release        *      trixie   -   Message has been manipulated
+index          erst   *        100 Hash Sum mismatch|File has unexpected size
+index          listen *        0   nichts
+halb           *      *        100 File has unexpected size \([0-9]+ != [0-9]+\)\. Mirror sync in progress\?|Hash Sum mismatch
+abgelaufen     erst   bookworm 100 The repository .* is not signed
+abgelaufen     listen bookworm 0   The repository is not updated and the previous index files will be used
+abgelaufen     *      bookworm -   EXPKEYSIG [0-9A-F]+
+abgelaufen     *      trixie   0   nichts
+verlaengert    erst   *        100 The repository .* is not signed
+verlaengert    listen *        0   The repository is not updated and the previous index files will be used
+verlaengert    *      bookworm -   EXPKEYSIG [0-9A-F]+
+verlaengert    *      trixie   -   The primary key is not live +because: Expired on
+nichtda        erst   *        100 does not have a Release file
+nichtda        listen *        100 no longer has a Release file
+nichtda        *      *        -   404
+vorlage        erst   *        0   (Could not resolve|Temporary failure resolving) .schule\.example.'
+# The exit status of the notes' check for a monitor: 0 where all is well, 1 for a key that expires
+# within 90 days or that is not the one the repository names, 2 where apt does not take the repository
+# or its key has expired: each faulty repository above, which this table does not name. (For wechsel
+# the computer holds the keyring of both keys, from step 2 of the change.)
+pruefung='v1         *        0
+bald       *        1
+wechsel    *        1'
+# The key file a computer holds for each repository; keinSchluessel: none.
+schluesselFuer() {
+    case "$1" in
+    keinSchluessel) ;;
+    abgelaufen | verlaengert) echo "$tmp/abgelaufen.gpg" ;;
+    bald) echo "$web/bald/seitenpruefung.gpg" ;;
+    wechsel) echo "$tmp/beide/seitenpruefung.gpg" ;;
+    *) echo "$web/v1/seitenpruefung.gpg" ;;
+    esac
+}
+schluesselSetzen() {  # schluesselSetzen REPOSITORY: the key file of a computer that takes it
+    local datei
+    datei=$(schluesselFuer "$1")
+    rm -f "$ziel/etc/apt/keyrings/seitenpruefung.gpg"
+    [ -z "$datei" ] || cp "$datei" "$ziel/etc/apt/keyrings/seitenpruefung.gpg"
+}
 
 pruefen() {  # pruefen RELEASE: the repository on a fresh system of that release
     local release=$1 name fall status muster zustand erwartet architektur deb
@@ -275,47 +389,125 @@ pruefen() {  # pruefen RELEASE: the repository on a fresh system of that release
         echo "ok      unattended-upgrade brings seitenpruefung $neu-1, base-files stays Debian's ($erwartet)"
     else nein "after unattended-upgrade: seitenpruefung $(installiert), base-files $(installiert base-files)"; fi
 
-    echo "== $name: purged"
+    # The version raised as the notes say, in project() and the changelog: one version in all three.
+    local version kopf
+    version=$(im seitenpruefung --version)
+    kopf=$(gzip -dc "$ziel/usr/share/man/man1/seitenpruefung.1.gz" | grep -m 1 '^\.TH ')
+    if [ "$version" = "seitenpruefung $neu" ] && [[ $kopf == *" \"seitenpruefung $neu\" "* ]]; then
+        echo "ok      the package $neu-1 says \"$version\", and its manual page: $kopf"
+    else nein "the package $(installiert) says \"$version\", and its manual page: $kopf"; fi
+
+    echo "== $name: the version $drei, which depends on schul-extra, a new package beside it"
+    quelleSetzen abhaengig
+    im apt-get update >"$tmp/update.log" 2>&1 || { nein "apt-get update:"; cat "$tmp/update.log"; }
+    im apt-get upgrade -y -q >"$tmp/upgrade.log" 2>&1 || { nein "apt-get upgrade:"; tail -n 20 "$tmp/upgrade.log"; }
+    im unattended-upgrade >"$tmp/uu.log" 2>&1 || { nein "unattended-upgrade:"; tail -n 20 "$tmp/uu.log"; }
+    local kandidat
+    kandidat=$(im apt-cache policy schul-extra | sed -n 's/^  Candidate: //p')
+    if [ "$(installiert)" = "installed $neu-1" ] && weg schul-extra && [ "$kandidat" = "(none)" ] &&
+        ! compgen -G "$ziel/etc/*-lief" >/dev/null && ! im apt-get install -s schul-extra >/dev/null 2>&1; then
+        echo "ok      apt-get upgrade and unattended-upgrade keep $neu-1 and install no schul-extra, which has no candidate"
+    else
+        nein "from abhaengig: seitenpruefung $(installiert), schul-extra $(installiert schul-extra) (candidate $kandidat)"
+        cat "$ziel"/etc/*-lief 2>/dev/null || true
+    fi
+
+    echo "== $name: removed as the notes say"
     im dpkg-query -L seitenpruefung >"$tmp/dateien"
-    im apt-get purge -y -q seitenpruefung >"$tmp/purge.log" 2>&1 || { nein "apt-get purge:"; tail -n 20 "$tmp/purge.log"; }
-    # What the package brought is gone: its files, and its own folder; the folders it shares stay.
+    { echo 'set -eu'; echo 'sudo() { "$@"; }'; echo "$entfernen"; } >"$ziel/root/entfernen.sh"
+    im bash /root/entfernen.sh </dev/null >"$tmp/purge.log" 2>&1 || { nein "the notes' lines that remove it:"; tail -n 20 "$tmp/purge.log"; }
+    # What the package brought is gone: its files, and its own folder; the folders it shares stay. So are
+    # the files that the notes put in place.
     local geblieben=() pfad
     while read -r pfad; do
         if [ -d "$ziel$pfad" ] && [ "$pfad" != /usr/share/doc/seitenpruefung ]; then continue; fi
         if [ -e "$ziel$pfad" ] || [ -L "$ziel$pfad" ]; then geblieben+=("$pfad"); fi
     done <"$tmp/dateien"
-    if [ ${#geblieben[@]} -eq 0 ] && weg; then
-        echo "ok      apt-get purge leaves none of its $(wc -l <"$tmp/dateien") paths, and dpkg holds nothing of it"
-    else nein "after apt-get purge: $(installiert); still there: ${geblieben[*]}"; fi
-
-    echo "== $name: the faulty repositories"
-    for fall in $(awk '{ print $1 }' <<<"$faelle" | uniq); do
-        if [ "$fall" = vorlage ]; then
-            cp "$tmp/juenger/seitenpruefung.sources" "$ziel/etc/apt/sources.list.d/seitenpruefung.sources"
-        else
-            quelleSetzen "$fall"
-        fi
-        status=0
-        im apt-get update >"$tmp/update.log" 2>&1 || status=$?
-        zustand=ok
-        while read -r _ fuer erwartet muster; do
-            [ "$fuer" = '*' ] || [ "$fuer" = "$release" ] || continue
-            grep -q -E "$muster" "$tmp/update.log" || { nein "$fall: apt-get update does not say $muster"; zustand=; }
-            [ "$status" -eq "$erwartet" ] || { nein "$fall: apt-get update exits with $status, not $erwartet"; zustand=; }
-        done < <(awk -v fall="$fall" '$1 == fall' <<<"$faelle")
-        if im apt-get install -y -q seitenpruefung >"$tmp/install.log" 2>&1 || ! weg; then
-            nein "$fall: apt-get install took it: $(installiert)"
-        elif [ -n "$zustand" ]; then
-            echo "ok      $fall: refused, nothing installed; apt-get update exits with $status and says:"
-            grep -E '^(W|E):' "$tmp/update.log" | sed 's/^/            /'
-        else cat "$tmp/update.log"; fi
+    for pfad in /etc/apt/keyrings/seitenpruefung.gpg /etc/apt/sources.list.d/seitenpruefung.sources \
+        /etc/apt/preferences.d/seitenpruefung.pref /etc/apt/apt.conf.d/51seitenpruefung; do
+        [ ! -e "$ziel$pfad" ] || geblieben+=("$pfad")
     done
+    if [ ${#geblieben[@]} -eq 0 ] && weg && ! ls "$ziel"/var/lib/apt/lists/127.0.0.1* >/dev/null 2>&1; then
+        echo "ok      the notes' lines leave none of its $(wc -l <"$tmp/dateien") paths, nor the files they put in place, nor its lists"
+    else nein "after the notes' lines that remove it: $(installiert); still there: ${geblieben[*]}"; fi
+    # Added again, without the program, for the rows below.
+    cp "$web/v1/seitenpruefung.gpg" "$ziel/etc/apt/keyrings/seitenpruefung.gpg"
+    cp "$web/v1/seitenpruefung.pref" "$ziel/etc/apt/preferences.d/seitenpruefung.pref"
+
+    echo "== $name: the faulty repositories, on a computer that never fetched the source (erst) and one that did (listen)"
+    echo "$ueberwachen" >"$ziel/usr/local/sbin/seitenpruefung-pruefen"
+    chmod 755 "$ziel/usr/local/sbin/seitenpruefung-pruefen"
+    local stand lauf simuliert
+    for fall in $(awk '{ print $1 }' <<<"$faelle" | uniq); do
+        for stand in erst listen; do
+            [ -n "$(awk -v fall="$fall" -v stand="$stand" '$1 == fall && ($2 == stand || $2 == "*")' <<<"$faelle")" ] || continue
+            rm -f "$ziel"/var/lib/apt/lists/127.0.0.1*
+            if [ "$fall" = vorlage ]; then
+                cp "$tmp/juenger/seitenpruefung.sources" "$ziel/etc/apt/sources.list.d/seitenpruefung.sources"
+            else
+                sed "s|^URIs: .*|URIs: $adresse/stand/|" "$web/v1/seitenpruefung.sources" \
+                    >"$ziel/etc/apt/sources.list.d/seitenpruefung.sources"
+                if [ "$stand" = listen ]; then
+                    schluesselSetzen v1
+                    ln -sfn v1 "$web/stand"
+                    im apt-get update >"$tmp/update.log" 2>&1 || { nein "apt-get update of v1:"; cat "$tmp/update.log"; }
+                fi
+                schluesselSetzen "$fall"
+                # Uploaded now, after the lists were fetched: a server answers a computer's
+                # If-Modified-Since by the files' times.
+                [ ! -d "$web/$fall" ] || find "$web/$fall/" -exec touch {} +
+                ln -sfn "$fall" "$web/stand"
+            fi
+            status=0
+            im apt-get update >"$tmp/update.log" 2>&1 || status=$?
+            zustand=ok
+            while read -r _ _ fuer erwartet muster; do
+                [ "$fuer" = '*' ] || [ "$fuer" = "$release" ] || continue
+                if [ "$muster" = nichts ]; then
+                    ! grep -q -E '^(W|E):' "$tmp/update.log" || { nein "$fall, $stand: apt-get update warns"; zustand=; }
+                else
+                    grep -q -E "$muster" "$tmp/update.log" || { nein "$fall, $stand: apt-get update does not say $muster"; zustand=; }
+                fi
+                [ "$erwartet" = - ] || [ "$status" -eq "$erwartet" ] ||
+                    { nein "$fall, $stand: apt-get update exits with $status, not $erwartet"; zustand=; }
+            done < <(awk -v fall="$fall" -v stand="$stand" '$1 == fall && ($2 == stand || $2 == "*")' <<<"$faelle")
+            # What apt would install: where it refused the repository, at first nothing, later what the
+            # lists fetched before name; where it took the repository without a word, what that names.
+            simuliert=$(im apt-get install -s seitenpruefung 2>&1 || true)
+            if [ "$stand" = erst ] && grep -q -E '^(W|E):' "$tmp/update.log"; then
+                ! grep -q '^Inst seitenpruefung' <<<"$simuliert" || { nein "$fall, $stand: apt would install it"; zustand=; }
+            else
+                grep -q "^Inst seitenpruefung ($alt-1 " <<<"$simuliert" || { nein "$fall, $stand: apt would not install $alt-1"; zustand=; }
+            fi
+            if [ -n "$zustand" ]; then
+                echo "ok      $fall, $stand: apt-get update exits with $status, as the notes say, and says:"
+                { grep -E '^(W|E):' "$tmp/update.log" || echo nothing; } | cut -c 1-250 | sed 's/^/            /'
+            else cat "$tmp/update.log"; fi
+        done
+        lauf=0
+        im seitenpruefung-pruefen >"$tmp/pruefen.log" 2>&1 || lauf=$?
+        erwartet=$(awk -v fall="$fall" -v release="$release" '$1 == fall && ($2 == "*" || $2 == release) { print $3; exit }' <<<"$pruefung")
+        if [ "$lauf" -eq "${erwartet:-2}" ]; then echo "ok      $fall: the notes' check exits with $lauf: $(head -n 1 "$tmp/pruefen.log")"
+        else nein "$fall: the notes' check exits with $lauf, not ${erwartet:-2}:"; cat "$tmp/pruefen.log"; fi
+    done
+    echo "== $name: the notes' check, where the repository is as it should be, or its key is to be renewed"
+    sed "s|^URIs: .*|URIs: $adresse/stand/|" "$web/v1/seitenpruefung.sources" >"$ziel/etc/apt/sources.list.d/seitenpruefung.sources"
+    for fall in v1 bald wechsel; do
+        ln -sfn "$fall" "$web/stand"
+        schluesselSetzen "$fall"
+        lauf=0
+        im seitenpruefung-pruefen >"$tmp/pruefen.log" 2>&1 || lauf=$?
+        erwartet=$(awk -v fall="$fall" '$1 == fall { print $3; exit }' <<<"$pruefung")
+        if [ "$lauf" -eq "$erwartet" ]; then echo "ok      $fall: the notes' check exits with $lauf: $(head -n 1 "$tmp/pruefen.log")"
+        else nein "$fall: the notes' check exits with $lauf, not $erwartet:"; cat "$tmp/pruefen.log"; fi
+    done
+    schluesselSetzen v1
 
     echo "== $name: the planned change of keys"
     cp "$tmp/beide/seitenpruefung.gpg" "$ziel/etc/apt/keyrings/seitenpruefung.gpg"
     quelleSetzen wechsel
     if im apt-get update >"$tmp/update.log" 2>&1 && ! grep -E '^(W|E|N):' "$tmp/update.log" &&
-        im apt-get install -s seitenpruefung 2>&1 | grep -q "^Inst seitenpruefung ($alt-1 "; then
+        grep -q "^Inst seitenpruefung ($alt-1 " <<<"$(im apt-get install -s seitenpruefung 2>&1)"; then
         echo "ok      the keyring of both keys takes the repository signed by the next one"
     else nein "the keyring of both keys, the next one's repository:"; cat "$tmp/update.log"; fi
     cp "$web/v1/seitenpruefung.gpg" "$ziel/etc/apt/keyrings/seitenpruefung.gpg"
@@ -328,7 +520,7 @@ pruefen() {  # pruefen RELEASE: the repository on a fresh system of that release
     status=0
     im apt-get update >"$tmp/update.log" 2>&1 || status=$?
     if [ "$status" -eq 0 ] && ! grep -E '^(W|E):' "$tmp/update.log" &&
-        im apt-get install -s seitenpruefung 2>&1 | grep -q "^Inst seitenpruefung ($neu-1 "; then
+        grep -q "^Inst seitenpruefung ($neu-1 " <<<"$(im apt-get install -s seitenpruefung 2>&1)"; then
         echo "ok      apt-get update exits with 0, says nothing, and keeps the newer lists ($neu-1)"
     else nein "an older Release:"; cat "$tmp/update.log"; fi
     rm -rf "$web/v2"
@@ -344,7 +536,7 @@ pruefen() {  # pruefen RELEASE: the repository on a fresh system of that release
     im apt-get update >"$tmp/update.log" 2>&1 || { nein "apt-get update:"; cat "$tmp/update.log"; }
     for architektur in arm64 armhf armel; do
         deb=seitenpruefung_${alt}-1_$architektur.deb
-        if im apt-get install -s "seitenpruefung:$architektur" 2>&1 | grep -q "^Inst seitenpruefung:$architektur ($alt-1 " &&
+        if grep -q "^Inst seitenpruefung:$architektur ($alt-1 " <<<"$(im apt-get install -s "seitenpruefung:$architektur" 2>&1)" &&
             im sh -c "cd /tmp && apt-get download seitenpruefung:$architektur" >"$tmp/download.log" 2>&1 &&
             cmp -s "$ziel/tmp/$deb" "$web/v1/$deb"; then
             echo "ok      $architektur: apt would install $alt-1, and fetches the package of the repository"
