@@ -2,9 +2,9 @@
 """Makes the page: one HTML file with its style, its script and the program inside, which needs nothing
 else and fetches nothing. With --web also the web folder: the same page as index.html, which names its
 web app manifest and its icons, beside them, the script as a file of its own (seitenpruefung.js) and the
-worker that keeps the app for offline use, with the SHA-256 of each file that it keeps. The script's
-parts are joined in the order given, in one function of their own; the script carries the program (its
-Asyncify build) compressed with gzip, as base64. The screen holds what the program writes before its
+worker that keeps the app for offline use, with the SHA-256 of each file that it keeps. The script is
+its entry module with all that it imports, bundled by esbuild into one function of its own; it carries
+the program (its Asyncify build) compressed with gzip, as base64. The screen holds what the program writes before its
 first read, as recorded (vorlauf.mjs). What is not needed for the first frame is read as little as can
 be before it: the script stands as a data block (in the web folder, an empty one that names the
 script's file), which the page's own small script runs once that frame is drawn, and the notices of the
@@ -14,7 +14,7 @@ they are opened) and one that runs none shows. The page's Content-Security-Polic
 style and those two scripts, by their SHA-256 (the web folder's also scripts of its own origin), and
 WebAssembly; no request of any kind. Every file is read and written as UTF-8.
 
-    bauen.py --seite HTML --stil CSS --skripte JS... --programm WASM --vorlauf TEXT --version VERSION
+    bauen.py --seite HTML --stil CSS --skript JS --esbuild ESBUILD --programm WASM --vorlauf TEXT --version VERSION
              --ziel HTML --lizenzen FILE_OR_FOLDER... [--web FOLDER --arbeiter JS --web-dateien FILE...]
 """
 import argparse
@@ -26,6 +26,7 @@ import json
 import pathlib
 import re
 import shutil
+import subprocess
 import sys
 
 # The type of each file that the worker keeps, by its name's ending: it keeps each under this type,
@@ -34,6 +35,8 @@ TYPEN = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=u
          ".webmanifest": "application/manifest+json", ".png": "image/png"}
 # The web folder's script, beside its page.
 SKRIPT = "seitenpruefung.js"
+# Where the script carries the program: a string of its own, in either quotes.
+PROGRAMM = r"""(['"])@PROGRAMM@\1"""
 
 # The web folder's page names its manifest and its icons; only relative addresses, so that the folder
 # works from any path of a server.
@@ -61,9 +64,8 @@ def hash_quelle(text):
 
 def main():
     teile = argparse.ArgumentParser(description="Makes the page.")
-    for name in ("seite", "stil", "programm", "vorlauf", "version", "ziel"):
+    for name in ("seite", "stil", "skript", "esbuild", "programm", "vorlauf", "version", "ziel"):
         teile.add_argument("--" + name, required=True)
-    teile.add_argument("--skripte", nargs="+", required=True)
     teile.add_argument("--lizenzen", nargs="+", required=True, type=pathlib.Path)
     teile.add_argument("--web", type=pathlib.Path)
     teile.add_argument("--arbeiter")
@@ -74,12 +76,17 @@ def main():
     for pfad in a.lizenzen:
         lizenzen += sorted(pfad.iterdir()) if pfad.is_dir() else [pfad]
     stil = lesen(a.stil)
-    skript = "'use strict';\n(() => {\n" + "\n".join(lesen(s) for s in a.skripte) + "})();\n"
-    if skript.count("'@PROGRAMM@'") != 1:
-        sys.exit(f"{' '.join(a.skripte)} have not one place for the program")
+    # The modules as the page runs them: strict, in one function, their texts as UTF-8 (not escaped). esbuild
+    # names each module by its path from where it runs: from their own folder, the same in every build.
+    einstieg = pathlib.Path(a.skript).resolve()
+    skript = subprocess.run([a.esbuild, einstieg.name, "--bundle", "--format=iife", "--charset=utf8", "--log-level=warning",
+                             "--banner:js='use strict';"], check=True, capture_output=True, encoding="utf-8",
+                            cwd=einstieg.parent).stdout
+    if len(re.findall(PROGRAMM, skript)) != 1:
+        sys.exit(f"{a.skript} and what it imports have not one place for the program")
     # The same bytes from every build: gzip's header without a time or a name.
     gepackt = gzip.compress(pathlib.Path(a.programm).read_bytes(), compresslevel=9, mtime=0)
-    skript = skript.replace("'@PROGRAMM@'", "'" + base64.b64encode(gepackt).decode() + "'")
+    skript = re.sub(PROGRAMM, "'" + base64.b64encode(gepackt).decode() + "'", skript)
     # (and "<!--" in a script's text could keep its end tag from ending it)
     for text in (stil, skript):
         if "</" in text or "<!--" in text:

@@ -1,22 +1,27 @@
+import { programmStarten } from './lauf.js';
+import { zeilendisziplin } from './zeilendisziplin.js';
+
 // One run of the program in the console, from the moment it begins until it has ended, with all that is
 // its own: the line being typed and the lines handed over (zeilendisziplin.js), the decoder of what the
 // program writes, the rest of the recorded first prompt that this output is checked against, the piece
 // being announced, and whether a key has been used. The page begins one when it opens and one at each
 // "Neu starten", and lets the one before go: nothing of a run reaches the next. It knows nothing of the
 // page but what it is given.
-//   durchgangBeginnen({ vorab, schreiben, vorabStreichen, ansagen, beendet }):
+//   durchgangBeginnen({ vorab, schreiben, vorabStreichen, ansagen, beendet, starter }):
 //     vorab              what stands on the screen already, as the build recorded it ('' after a restart)
 //     schreiben(TEXT)    puts TEXT on the screen, before the line being typed
 //     vorabStreichen(N)  takes the last N characters of what stood there already off the screen again
 //     ansagen(TEXT)      one piece for a screen reader: what the program wrote from its start, or from
 //                        the line it was handed, until it waits for the next line or ends
 //     beendet()          once, at the end
+//     starter            what runs the program, as programmStarten (lauf.js) does, which it is where
+//                        none is given (a test gives a program of its own)
 //   The run: starten(MODUL) once the module is ready, and not again (keys typed before are kept, as a
 //   terminal keeps them); tippen(TEXT), loeschen(), eingabeEnde(), unterbrechen() as tasten.js names
 //   them; zeile() the line being typed; getippt() whether a key has been used; ende() null while it
 //   goes on, then how it ended: { status } or { fehler } as programmStarten gives them, or
 //   { unterbrochen: true }.
-function durchgangBeginnen({ vorab, schreiben, vorabStreichen, ansagen, beendet }) {
+export function durchgangBeginnen({ vorab, schreiben, vorabStreichen, ansagen, beendet, starter = programmStarten }) {
     const leitung = zeilendisziplin(schreiben);
     const dekodierer = new TextDecoder();
     let vorabRest = vorab;
@@ -73,7 +78,7 @@ function durchgangBeginnen({ vorab, schreiben, vorabStreichen, ansagen, beendet 
             if (programm) {
                 return;
             }
-            programm = programmStarten(modul, { eingaben: leitung.eingaben, ausgeben, beendet: enden });
+            programm = starter(modul, { eingaben: leitung.eingaben, ausgeben, beendet: enden });
             abschliessen();
             vorabKuerzen();
         }),

@@ -3,19 +3,13 @@
 // lauf.js, wasi.js), and what cannot run says so in German: a browser without WebAssembly, a module refused, a fault in the program.
 // The page needs nothing else: no shared memory, nothing fetched, so it works from a file as from a web
 // server.
+import { durchgangBeginnen } from './durchgang.js';
+import {
+    ansage, antippen, bildschirm, ende, endeText, frueher, fuss, konsole, meldung, nochmal, rest, tasten, zeileFeld,
+} from './elemente.js';
+import { eingabeDeuten, tasteDeuten } from './tasten.js';
 
 const PROGRAMM = '@PROGRAMM@'; // the module, compressed with gzip, as base64
-
-const bildschirm = document.getElementById('bildschirm');
-const zeileFeld = document.getElementById('zeile');
-const tasten = document.getElementById('tasten');
-const frueher = document.getElementById('frueher');
-const antippen = document.getElementById('antippen');
-const meldung = document.getElementById('meldung');
-const ende = document.getElementById('ende');
-const endeText = document.getElementById('endeText');
-const nochmal = document.getElementById('nochmal');
-const ansage = document.getElementById('ansage');
 
 // What the program writes before its first read stands in the page already, as the build recorded it
 // from the program, so that it is on the screen from the first frame, and again from the restart on.
@@ -74,8 +68,9 @@ const imBlick = () => {
 let modul = null;
 let durchgang = null;
 let unmoeglichText = '';
-// After "Neu starten" the end of the run before stays a moment beside the new run's field: see there.
-let endeBleibt = false;
+// A restart, from "Neu starten" until the end of the run before, which stays a moment beside the new
+// run's field, has gone (see there); the next restart cancels what it left pending.
+let neustart = null;
 const nimmtTasten = () => !unmoeglichText && durchgang?.ende() === null;
 
 // Safari on an iPad or an iPhone opens the on-screen keyboard only for a tap, not for the page's own
@@ -90,7 +85,7 @@ function ansicht() {
     const wie = unmoeglichText ? null : durchgang?.ende();
     tasten.hidden = !nimmtTasten();
     antippen.hidden = !nimmtTasten() || !beruehrbar || durchgang.getippt();
-    ende.hidden = !wie && !endeBleibt;
+    ende.hidden = !wie && !neustart;
     if (wie) {
         endeText.textContent = ENDEN[Object.keys(ENDEN).find((art) => art in wie)](wie);
     }
@@ -215,7 +210,7 @@ const antippenGibtTasten = (e) => {
         tasten.focus();
     }
 };
-for (const teil of [document.getElementById('konsole'), document.getElementById('rest'), document.querySelector('footer')]) {
+for (const teil of [konsole, rest, fuss]) {
     teil.addEventListener('click', antippenGibtTasten);
 }
 // An on-screen keyboard that opens leaves less of the page in sight: the cursor stays in it.
@@ -236,19 +231,29 @@ nochmal.addEventListener('click', () => {
     if (nimmtTasten() || unmoeglichText) {
         return;
     }
+    neustart?.abbrechen();
+    const zeiten = { bild: 0, start: 0, ende: 0 };
+    neustart = {
+        abbrechen() {
+            cancelAnimationFrame(zeiten.bild);
+            clearTimeout(zeiten.start);
+            clearTimeout(zeiten.ende);
+        },
+    };
     umzug = document.createElement('pre');
     umzug.textContent = `${bildschirm.textContent}[${endeText.textContent}]\n`;
-    endeBleibt = true;
     beginnen();
     tasten.focus();
-    requestAnimationFrame(() => setTimeout(() => {
-        umziehen();
-        if (modul) {
-            starten();
-        }
-    }));
-    setTimeout(() => {
-        endeBleibt = false;
+    zeiten.bild = requestAnimationFrame(() => {
+        zeiten.start = setTimeout(() => {
+            umziehen();
+            if (modul) {
+                starten();
+            }
+        });
+    });
+    zeiten.ende = setTimeout(() => {
+        neustart = null;
         ansicht();
     }, ENDE_BLEIBT);
 });

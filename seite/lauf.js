@@ -1,3 +1,5 @@
+import { Beendet, wasiAufrufe } from './wasi.js';
+
 // One run of the program. WebAssembly cannot wait inside a call, so the module is rewritten with
 // binaryen's Asyncify: where the program's read would wait, its stack is saved into a buffer
 // (unwound) and _start returns; once a line is handed over, _start is called again, the same stack is
@@ -11,7 +13,7 @@
 // Asyncify's states, as asyncify_get_state gives them.
 const ASYNCIFY = Object.freeze({ NORMAL: 0, ABWICKELN: 1, AUFWICKELN: 2 });
 
-function programmStarten(modul, { eingaben, ausgeben, beendet }) {
+export function programmStarten(modul, { eingaben, ausgeben, beendet }) {
     let zustand = 'laeuft'; // 'laeuft', 'wartet' (for a line) or 'beendet'
     let instanz = null;
     let stapel = 0;

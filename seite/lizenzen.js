@@ -1,7 +1,8 @@
 // The notices of the program and of every library inside it, in the page's foot. They stand there
 // inside a noscript, which a browser that runs script has read as raw text, not as markup: so they
 // cost nothing before the first frame. Opened, they are put in as the markup they are.
-const lizenzen = document.getElementById('lizenzen');
+import { lizenzen } from './elemente.js';
+
 const lizenzenEinsetzen = () => {
     const roh = lizenzen.querySelector('noscript');
     roh?.replaceWith(document.createRange().createContextualFragment(roh.textContent));

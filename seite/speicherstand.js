@@ -18,7 +18,7 @@
 //     skript        the worker did not arrive: the connection broke, or the server has no offline.js
 //     geloescht     what was kept is gone (the site's data cleared): the next opening keeps it again
 
-const STAENDE = {
+export const STAENDE = {
     datei: () => 'Als Datei geöffnet: Die Seite lädt nichts nach und speichert nichts.',
     laedt: () => 'Ohne Netz: Die App wird gerade auf diesem Gerät gespeichert …',
     gespeichert: (version) => `Ohne Netz: Version ${version} ist auf diesem Gerät gespeichert und startet auch ohne Netz ` +
@@ -38,7 +38,7 @@ const STAENDE = {
         'Öffnen mit Netz wird sie wieder gespeichert.',
 };
 
-function speicherstand(zeile) {
+export function speicherstand(zeile) {
     const zeigen = (stand, version) => {
         zeile.dataset.stand = stand;
         zeile.textContent = STAENDE[stand](version);
@@ -135,8 +135,4 @@ function speicherstand(zeile) {
     } else {
         addEventListener('load', anmelden, { once: true });
     }
-}
-
-if (document.querySelector('link[rel="manifest"]')) {
-    speicherstand(document.getElementById('stand'));
 }

@@ -9,7 +9,7 @@
 //     { tun: 'unterbrechen' }   Ctrl+C, unless text is selected: then it copies, as in a terminal window
 //   eingabeDeuten(ART): the same for a beforeinput event's inputType: Backspace and Return of an
 //   on-screen keyboard that gives no keys for them; null for what arrives as text.
-function tasteDeuten({ key, ctrlKey, altKey, metaKey, isComposing }, ausgewaehlt) {
+export function tasteDeuten({ key, ctrlKey, altKey, metaKey, isComposing }, ausgewaehlt) {
     // (AltGr is Ctrl and Alt at once: its characters come as text, as do an input method's.)
     const strg = ctrlKey && !altKey && !metaKey;
     if (isComposing) {
@@ -33,7 +33,7 @@ function tasteDeuten({ key, ctrlKey, altKey, metaKey, isComposing }, ausgewaehlt
     return null;
 }
 
-function eingabeDeuten(art) {
+export function eingabeDeuten(art) {
     if (art === 'deleteContentBackward') {
         return { tun: 'loeschen' };
     }

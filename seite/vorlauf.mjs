@@ -1,14 +1,12 @@
 // What the program writes before its first read, recorded when the page is built, so that the page can
-// show it from its first frame: the program is run with the page's own WASI calls and run (wasi.js,
-// lauf.js, as the build names them) until it waits for its first line.
-//   node vorlauf.mjs PROGRAM.wasm TARGET PARTS...    (PROGRAM: the Asyncify build that the page carries)
+// show it from its first frame: the program is run with the page's own run and WASI calls (lauf.js) until
+// it waits for its first line.
+//   node vorlauf.mjs PROGRAM.wasm TARGET    (PROGRAM: the Asyncify build that the page carries)
 import { readFileSync, writeFileSync } from 'node:fs';
 import process from 'node:process';
-import vm from 'node:vm';
+import { programmStarten } from './lauf.js';
 
-const [programm, ziel, ...teile] = process.argv.slice(2);
-const quelltext = teile.map((datei) => readFileSync(datei, 'utf8')).join('\n');
-const { programmStarten } = vm.runInNewContext(`${quelltext}\n({ programmStarten })`, { WebAssembly, TextEncoder });
+const [programm, ziel] = process.argv.slice(2);
 
 const geschrieben = [];
 let ende = null;

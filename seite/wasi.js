@@ -11,13 +11,13 @@
 // WASI's error numbers that the console gives.
 const WASI = Object.freeze({ ERFOLG: 0, EBADF: 8, ENOSYS: 52, ESPIPE: 70 });
 
-class Beendet {
+export class Beendet {
     constructor(status) {
         this.status = status;
     }
 }
 
-function wasiAufrufe({ speicher, eingaben, ausgeben, mussWarten }) {
+export function wasiAufrufe({ speicher, eingaben, ausgeben, mussWarten }) {
     const name = new TextEncoder().encode('seitenpruefung\0');
     // The views are made anew at each call: the memory's buffer is another one after it has grown.
     const zahlen = () => new DataView(speicher().buffer);

@@ -5,7 +5,7 @@
 // of a line ends the input; Ctrl+C shows ^C. Lines are kept in order until the program reads them,
 // whether it is ready yet or not, as a terminal keeps what is typed ahead.
 //   zeilendisziplin(echo): echo(TEXT) shows a line that is done (the line being typed is zeile())
-function zeilendisziplin(echo) {
+export function zeilendisziplin(echo) {
     const utf8 = new TextEncoder();
     // Handed over, not yet read: each entry the bytes of one line (with its line feed, or without it
     // after Ctrl+D); an empty entry is an end of input.

@@ -25,7 +25,7 @@ export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 declare -A werkzeuge=([default]=g++:g++ [arm64]=aarch64-linux-gnu-g++:g++-aarch64-linux-gnu
                       [arm32]=arm-linux-gnueabi-g++:g++-arm-linux-gnueabi
                       [windows]="x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64 wixl:wixl"
-                      [web]="clang++-19:clang-19 wasm-ld-19:lld-19 llvm-strip-19:llvm-19 wasm-opt:binaryen node:nodejs rsvg-convert:librsvg2-bin")
+                      [web]="clang++-19:clang-19 wasm-ld-19:lld-19 llvm-strip-19:llvm-19 wasm-opt:binaryen node:nodejs rsvg-convert:librsvg2-bin esbuild:esbuild")
 fehlt=()
 for werkzeug in cmake make git python3; do
     command -v "$werkzeug" >/dev/null || fehlt+=("$werkzeug")

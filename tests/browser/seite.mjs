@@ -946,6 +946,25 @@ try {
         const davor = `${tabelle.rechtwinklig345.erwartet}[${ENDE}]\n${frage1}^C[Das Programm ist mit Strg+C abgebrochen.]\n`;
         return [z.frueher === davor, `the runs before: ${unterschied(davor, z.frueher)}`];
     });
+    // Started again, ended with Ctrl+C 200 ms later and started again: the end's block beside the third
+    // run's field stays its whole time from the second restart on (the first restart's timer is gone).
+    await pruefen('neustartStrgCNeustartEndeBleibt', async () => {
+        await oeffnen();
+        await durchlaufen(tabelle.rechtwinklig345);
+        const geblieben = await browser.ausfuehren(() => new Promise((fertig) => {
+            const nochmal = document.getElementById('nochmal');
+            const ende = document.getElementById('ende');
+            nochmal.click();
+            setTimeout(() => {
+                document.getElementById('tasten').dispatchEvent(new KeyboardEvent('keydown', { key: 'c', ctrlKey: true, bubbles: true, cancelable: true }));
+                nochmal.click();
+                const beginn = performance.now();
+                const blick = () => (ende.hidden ? fertig(performance.now() - beginn) : requestAnimationFrame(blick));
+                blick();
+            }, 200);
+        }));
+        return [geblieben >= 390, `the end's block went ${Math.round(geblieben)} ms after the second restart, not 400`];
+    });
     // At 400 % zoom of a computer's window (320 x 256 CSS px) the verdict and the end's notice are in
     // sight together at the end, where the engine's window can be that small.
     await browser.groesse({ width: 320, height: 256 });

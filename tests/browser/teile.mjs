@@ -1,21 +1,25 @@
-// The page's parts that run without a browser, on Node's own test runner, each in a context of its own
-// as the page runs it (one script): what tasten.js makes of each key and each on-screen keyboard's
+// The page's parts that run without a browser, on Node's own test runner, imported as the page's script
+// imports them: what tasten.js makes of each key and each on-screen keyboard's
 // edit, case by case; a run in the console (durchgang.js, on zeilendisziplin.js): what its program
 // writes first against the recorded prompt, and the run once it has ended; and the texts of the line that
 // says whether the app is kept (speicherstand.js), each as the teachers' page quotes it (what follows
 // its first colon, a version as "…"), and the page's message where its script's file did not arrive
 // (seite.html), whole.
-//   node teile.mjs TASTEN.js SPEICHERSTAND.js TEACHERS.md ZEILENDISZIPLIN.js DURCHGANG.js SEITE.html
+//   node teile.mjs SEITE_FOLDER TEACHERS.md
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import path from 'node:path';
 import process from 'node:process';
 import { test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 import vm from 'node:vm';
 
-const [tastenJs, speicherstandJs, lehrkraefte, zeilendisziplinJs, durchgangJs, seiteHtml] = process.argv.slice(2);
-const { tasteDeuten, eingabeDeuten } = vm.runInNewContext(`${readFileSync(tastenJs, 'utf8')}\n({ tasteDeuten, eingabeDeuten })`);
-// (as in a page that names no manifest: the line is left as it stands)
-const STAENDE = vm.runInNewContext(`${readFileSync(speicherstandJs, 'utf8')}\nSTAENDE`, { document: { querySelector: () => null } });
+const [seiteOrdner, lehrkraefte] = process.argv.slice(2);
+const teil = (datei) => import(pathToFileURL(path.join(seiteOrdner, datei)).href);
+const { tasteDeuten, eingabeDeuten } = await teil('tasten.js');
+const { STAENDE } = await teil('speicherstand.js');
+const { durchgangBeginnen } = await teil('durchgang.js');
+const seiteHtml = path.join(seiteOrdner, 'seite.html');
 const taste = (key, mehr = {}) => ({ key, ctrlKey: false, altKey: false, metaKey: false, isComposing: false, ...mehr });
 const STRG = { ctrlKey: true };
 // [name, key event, text selected, what the console does (null: the browser's default)]
@@ -60,16 +64,12 @@ for (const [name, art, soll] of EINGABEN) {
 // and then waits.
 const durchgang = (schreibt) => {
     const gestartet = [];
-    const { durchgangBeginnen } = vm.runInNewContext(`${readFileSync(zeilendisziplinJs, 'utf8')}\n${readFileSync(durchgangJs, 'utf8')}
-({ durchgangBeginnen })`, {
-        TextEncoder, TextDecoder,
-        programmStarten: (modul, { ausgeben }) => {
-            gestartet.push(modul);
-            schreibt.forEach((text) => ausgeben(new TextEncoder().encode(text)));
-            return { weiter: () => {}, abbrechen: () => {} };
-        },
-    });
-    return { durchgangBeginnen, gestartet };
+    const starter = (modul, { ausgeben }) => {
+        gestartet.push(modul);
+        schreibt.forEach((text) => ausgeben(new TextEncoder().encode(text)));
+        return { weiter: () => {}, abbrechen: () => {} };
+    };
+    return { durchgangBeginnen: (mehr) => durchgangBeginnen({ ...mehr, starter }), gestartet };
 };
 const beobachtet = (vorab, schreibt) => {
     const { durchgangBeginnen, gestartet } = durchgang(schreibt);

@@ -12,7 +12,7 @@
 set -euo pipefail
 # What the bytes of a package depend on besides the commit: the compiler, the libraries linked in, and
 # the tools that write the packages.
-werkzeuge="binutils cmake g++-12 libc6-dev libgcc-12-dev libstdc++-12-dev libarchive13 python3.11 zlib1g gzip"
+werkzeuge="binutils cmake g++-12 libc6-dev libgcc-12-dev libstdc++-12-dev libarchive13 python3.11 zlib1g gzip esbuild"
 if [ "${1:-}" = --werkzeuge ]; then
     echo "$werkzeuge"
     exit 0
