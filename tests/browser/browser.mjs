@@ -120,38 +120,54 @@ async function webkitBrowser({ bildschirm, proxy, ohneSkript }) {
     if (!minibrowser) {
         throw new Error('no MiniBrowser of WebKitGTK in /usr/lib/*/webkit2gtk-4.1 (Debian package libwebkit2gtk-4.1-0)');
     }
-    // The driver on a port that the system has just found free, its output kept for a failure.
-    const port = await findFreePort('127.0.0.1');
     const umgebung = proxy ? {
         ...process.env, http_proxy: `http://127.0.0.1:${proxy}`, https_proxy: `http://127.0.0.1:${proxy}`, no_proxy: '127.0.0.1,localhost',
     } : process.env;
-    const treiber = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], { stdio: ['ignore', 'pipe', 'pipe'], env: umgebung });
-    let ausgabe = '';
-    treiber.stdout.on('data', (d) => { ausgabe += d; });
-    treiber.stderr.on('data', (d) => { ausgabe += d; });
-    const protokoll = () => `WebKitWebDriver on port ${port} wrote:\n${ausgabe || '(nothing)'}`;
     const faehigkeiten = {
         browserName: 'MiniBrowser',
         'webkitgtk:browserOptions': {
             binary: minibrowser, args: ['--automation', ...(ohneSkript ? ['--enable-javascript=false'] : [])],
         },
     };
-    const bis = Date.now() + FRIST;
-    let driver = null;
-    while (!driver) {
-        try {
-            // A session that the driver never answers is a failure too, with what the driver said.
-            driver = await Promise.race([
-                new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(faehigkeiten).build(),
-                new Promise((_, nein) => setTimeout(() => nein(new Error('no session within 20 s')), FRIST))]);
-        } catch (e) {
-            if (Date.now() > bis || treiber.exitCode !== null) {
-                treiber.kill();
-                throw new Error(`${e.message}\n${protokoll()}`);
+    // The driver on a port that the system has just found free, its output kept for a failure. It gives
+    // MiniBrowser a port for its inspector that it found free itself, in the same way: where another
+    // test took either port first (CI runs twice as many tests as cores), the browser never comes
+    // ("Address already in use"), and the driver is started again, on new ports, up to three times.
+    const starten = async () => {
+        const port = await findFreePort('127.0.0.1');
+        const treiber = spawn('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1'], { stdio: ['ignore', 'pipe', 'pipe'], env: umgebung });
+        let ausgabe = '';
+        treiber.stdout.on('data', (d) => { ausgabe += d; });
+        treiber.stderr.on('data', (d) => { ausgabe += d; });
+        const protokoll = () => `WebKitWebDriver on port ${port} wrote:\n${ausgabe || '(nothing)'}`;
+        const bis = Date.now() + FRIST;
+        for (;;) {
+            try {
+                // A session that the driver never answers is a failure too, with what the driver said.
+                const driver = await Promise.race([
+                    new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities(faehigkeiten).build(),
+                    new Promise((_, nein) => setTimeout(() => nein(new Error('no session within 20 s')), FRIST))]);
+                return { driver, treiber, protokoll };
+            } catch (e) {
+                if (Date.now() > bis || treiber.exitCode !== null) {
+                    treiber.kill();
+                    throw Object.assign(new Error(`${e.message}\n${protokoll()}`), { portBesetzt: /Address already in use/.test(ausgabe) });
+                }
+                await new Promise((weiter) => setTimeout(weiter, 200));
             }
-            await new Promise((weiter) => setTimeout(weiter, 200));
+        }
+    };
+    let gestartet = null;
+    for (let versuch = 1; !gestartet; versuch++) {
+        try {
+            gestartet = await starten();
+        } catch (e) {
+            if (!e.portBesetzt || versuch === 3) {
+                throw e;
+            }
         }
     }
+    const { driver, treiber, protokoll } = gestartet;
     if (bildschirm) {
         await driver.manage().window().setRect(bildschirm);
     }

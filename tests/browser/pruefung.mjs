@@ -1,8 +1,9 @@
 // What every browser test here does the same way: checks by name, each passed or failed with why;
 // waiting for a page's condition; what the web app's worker keeps; the folder's files as its worker
 // names them.
-//   const p = pruefung(): p.urteil(NAME, GOOD, WHY); await p.pruefen(NAME, STEP) runs STEP, which
-//   gives [GOOD, WHY], a throw failing it; p.ende(TITLE) prints the sums and exits, 0 if none failed
+//   const p = pruefung({ nur }): p.urteil(NAME, GOOD, WHY); await p.pruefen(NAME, STEP) runs STEP, which
+//   gives [GOOD, WHY], a throw failing it (where nur names a row, that row's STEP alone); p.ende(TITLE)
+//   prints the sums and exits, 0 if none failed (and, with nur, the row was there)
 //   await bis(BROWSER, CONDITION, WHAT, VALUES...): CONDITION(VALUES...) run in the page until it gives a
 //   true value, which comes back; after 20 s a throw that the page never did WHAT
 //   await warten(CONDITION): as bis, with a condition of the test's own
@@ -27,9 +28,10 @@ import process from 'node:process';
 export const FRIST = 20000;
 export const pause = (ms) => new Promise((weiter) => setTimeout(weiter, ms));
 
-export function pruefung() {
+export function pruefung({ nur = null } = {}) {
     let bestanden = 0;
     let fehlgeschlagen = 0;
+    let nurGefunden = false;
     const urteil = (name, gut, warum) => {
         if (gut) {
             bestanden++;
@@ -43,6 +45,10 @@ export function pruefung() {
         urteil,
         fehlgeschlagen: () => fehlgeschlagen,
         async pruefen(name, schritt) {
+            if (nur !== null && name !== nur) {
+                return;
+            }
+            nurGefunden = true;
             try {
                 const [gut, warum] = await schritt();
                 urteil(name, gut, warum);
@@ -51,6 +57,9 @@ export function pruefung() {
             }
         },
         ende(titel) {
+            if (nur !== null && !nurGefunden) {
+                urteil(`nur_${nur}`, false, 'no row of that name ran here');
+            }
             console.log(`${titel}: ${bestanden} passed, ${fehlgeschlagen} failed`);
             process.exit(fehlgeschlagen === 0 ? 0 : 1);
         },

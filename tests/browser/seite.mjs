@@ -4,7 +4,7 @@
 // starten" below the first, the keyboard, the licenses' control, the text size, the colours, print,
 // a phone's or a tablet's screen, what a screen reader is given and axe-core's verdict; and the
 // requests made: the page's own load and nothing else.
-//   node seite.mjs BROWSER WAY DEVICE PAGE DIALOG345 PROGRAM... [--falsche-erwartung]
+//   node seite.mjs BROWSER WAY DEVICE PAGE DIALOG345 PROGRAM... [--falsche-erwartung] [--nur ROW]
 //     BROWSER chromium (over CDP), firefox (Firefox ESR over WebDriver BiDi), webkit (WebKitGTK's
 //             MiniBrowser over WebDriver; run it under xvfb-run)
 //     WAY     datei (opened from file://), http (served from the loopback), or offline: PAGE is then the
@@ -17,6 +17,7 @@
 // gives the folder a worker that keeps nothing, so that the run must fail. --umleitung (offline): the
 // server redirects .../index.html to the folder's address, as hosts with "clean URLs" do;
 // --arbeiter-wie-bisher gives it the worker that kept the redirected answer, so that the run must fail.
+// --nur ROW runs that row of those below alone (with the checks of every run: no error, no request).
 //
 // The page is opened as it ships with one script more, ahead of its own and allowed by its hash: it
 // notes every page error, console error and violation of the page's policy, and each of those fails
@@ -35,7 +36,9 @@ import { artVon, ausDemOrdner, ORDNER, ordnerServieren } from './ordner.mjs';
 import { aktiv, arbeiterDaten, FRIST, laeuft, pruefung, standIst, warten as wartenAuf } from './pruefung.mjs';
 
 const hier = path.dirname(fileURLToPath(import.meta.url));
-const argumente = process.argv.slice(2).filter((a) => !a.startsWith('--'));
+const nurStelle = process.argv.indexOf('--nur');
+const nur = nurStelle < 0 ? null : process.argv[nurStelle + 1];
+const argumente = process.argv.slice(2).filter((a, i, alle) => !a.startsWith('--') && alle[i - 1] !== '--nur');
 const falsch = process.argv.includes('--falsche-erwartung');
 const nichtsBehalten = process.argv.includes('--nichts-behalten');
 const umleiten = process.argv.includes('--umleitung');
@@ -407,7 +410,7 @@ async function durchlaufen(fall) {
     return warten((z) => z.beendet, 'ended');
 }
 
-const { urteil, pruefen, fehlgeschlagen, ende: abschluss } = pruefung();
+const { urteil, pruefen, fehlgeschlagen, ende: abschluss } = pruefung({ nur });
 const unterschied = (soll, ist) => {
     let i = 0;
     while (i < soll.length && soll[i] === ist[i]) {
@@ -834,11 +837,16 @@ try {
             ['hoherKontrast', [{ name: 'forced-colors', value: 'active' }]]]) {
             await pruefen(`farben_${art}`, async () => {
                 await oeffnen();
-                await browser.medien(merkmale);
-                await browser.tippen('3');
-                const farben = await browser.ausfuehren(KONTRASTE);
-                await browser.bild(path.join(process.cwd(), `seite_${browserName}_${geraet}_${art}.png`));
-                await browser.medien([]);
+                // (The device's setting back as it was, whatever the row met: the rows after it run in it.)
+                let farben;
+                try {
+                    await browser.medien(merkmale);
+                    await browser.tippen('3');
+                    farben = await browser.ausfuehren(KONTRASTE);
+                    await browser.bild(path.join(process.cwd(), `seite_${browserName}_${geraet}_${art}.png`));
+                } finally {
+                    await browser.medien([]);
+                }
                 const schwach = farben.texte.filter(([, verhaeltnis]) => verhaeltnis < 4.5);
                 const cursorGut = art !== 'hoherKontrast' || (farben.cursor.farbe === farben.cursor.text && farben.cursor.breite >= 5);
                 return [schwach.length === 0 && cursorGut,
@@ -849,12 +857,16 @@ try {
     if (browser.druck) {
         await pruefen('druckDunkelAufWeiss', async () => {
             await oeffnen();
-            await browser.druck('print');
-            const druck = await browser.ausfuehren(() => {
-                const stil = (auswahl) => getComputedStyle(document.querySelector(auswahl));
-                return [stil('body').backgroundColor, stil('body').color, stil('footer').display, stil('#tasten').display].join(' ');
-            });
-            await browser.druck(null);
+            let druck;
+            try {
+                await browser.druck('print');
+                druck = await browser.ausfuehren(() => {
+                    const stil = (auswahl) => getComputedStyle(document.querySelector(auswahl));
+                    return [stil('body').backgroundColor, stil('body').color, stil('footer').display, stil('#tasten').display].join(' ');
+                });
+            } finally {
+                await browser.druck(null);
+            }
             return [druck === 'rgb(255, 255, 255) rgb(0, 0, 0) none none', druck];
         });
     }
@@ -867,14 +879,18 @@ try {
             });
             await browser.tippen('3');
             await new Promise((weiter) => setTimeout(weiter, 200));
-            await browser.groesse({ width: bildschirmGroesse.width, height: 400 });
-            await new Promise((weiter) => setTimeout(weiter, 500));
-            const lage = await browser.ausfuehren(() => {
-                const r = document.getElementById('tasten').getBoundingClientRect();
-                const v = window.visualViewport;
-                return { oben: r.top, unten: r.bottom, sicht: v.height };
-            });
-            await browser.groesse(bildschirmGroesse);
+            let lage;
+            try {
+                await browser.groesse({ width: bildschirmGroesse.width, height: 400 });
+                await new Promise((weiter) => setTimeout(weiter, 500));
+                lage = await browser.ausfuehren(() => {
+                    const r = document.getElementById('tasten').getBoundingClientRect();
+                    const v = window.visualViewport;
+                    return { oben: r.top, unten: r.bottom, sicht: v.height };
+                });
+            } finally {
+                await browser.groesse(bildschirmGroesse);
+            }
             return [lage.oben >= 0 && lage.unten <= lage.sicht + 1, `the cursor at ${lage.oben} to ${lage.unten} px, in sight 0 to ${lage.sicht}`];
         });
     }
@@ -983,16 +999,19 @@ try {
         });
     }
     await browser.groesse(bildschirmGroesse ?? { width: 800, height: 600 });
-    urteil('keinFehler', browser.fehler.length === 0 && (await fehlerNach(null)) === null,
-        [...browser.fehler, await fehlerNach('')].join('; '));
-    // The page's own load each time, and not one request more: over http as the server saw them, from a
-    // file as the browser's driver reports them (Firefox's reports no load of a file, WebKit's none at
-    // all); to any other host as the driver or, for WebKit, the proxy saw them.
-    const eigen = (a) => a.endsWith('/seitenpruefung.html') || (offline && new URL(a).pathname.startsWith(ORDNER));
-    const andere = [...fremde, ...(browser.geladen ?? []).filter((a) => !eigen(a))];
-    const anzahl = offline || (weg === 'http' ? eigene.length === ladungen : (browser.geladen?.length ?? 0) <= ladungen);
-    urteil('keineAnfrage', andere.length === 0 && anzahl,
-        `${weg === 'http' ? eigene.length : browser.geladen?.length} requests for ${ladungen} loads; to others: ${andere.join(', ')}`);
+    // (Where --nur named no row of this run, no page was opened: ende says so.)
+    if (ladungen > 0) {
+        urteil('keinFehler', browser.fehler.length === 0 && (await fehlerNach(null)) === null,
+            [...browser.fehler, await fehlerNach('')].join('; '));
+        // The page's own load each time, and not one request more: over http as the server saw them, from a
+        // file as the browser's driver reports them (Firefox's reports no load of a file, WebKit's none at
+        // all); to any other host as the driver or, for WebKit, the proxy saw them.
+        const eigen = (a) => a.endsWith('/seitenpruefung.html') || (offline && new URL(a).pathname.startsWith(ORDNER));
+        const andere = [...fremde, ...(browser.geladen ?? []).filter((a) => !eigen(a))];
+        const anzahl = offline || (weg === 'http' ? eigene.length === ladungen : (browser.geladen?.length ?? 0) <= ladungen);
+        urteil('keineAnfrage', andere.length === 0 && anzahl,
+            `${weg === 'http' ? eigene.length : browser.geladen?.length} requests for ${ladungen} loads; to others: ${andere.join(', ')}`);
+    }
 } finally {
     if (fehlgeschlagen() > 0) {
         console.log(browser.protokoll());
