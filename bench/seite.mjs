@@ -16,6 +16,7 @@ import path from 'node:path';
 import process from 'node:process';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { oeffnen } from '../tests/browser/browser.mjs';
+import { artVon } from '../tests/browser/ordner.mjs';
 
 const hier = path.dirname(fileURLToPath(import.meta.url));
 const [seite, ordner, ...namen] = process.argv.slice(2);
@@ -63,8 +64,7 @@ const server = createServer((anfrage, antwort) => {
     const name = wurzel && (pfad.slice(wurzel.length) || 'index.html');
     try {
         const inhalt = readFileSync(path.join(ordnerVon[wurzel], path.basename(name)));
-        const art = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png' }[path.extname(name)];
-        antwort.writeHead(200, { 'Content-Type': art ?? 'application/octet-stream' }).end(inhalt);
+        antwort.writeHead(200, { 'Content-Type': artVon(name) }).end(inhalt);
     } catch {
         antwort.writeHead(404).end();
     }

@@ -29,10 +29,10 @@ import shutil
 import subprocess
 import sys
 
-# The type of each file that the worker keeps, by its name's ending: it keeps each under this type,
-# whatever the host sends. A kept file of another ending fails the build.
-TYPEN = {".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
-         ".webmanifest": "application/manifest+json", ".png": "image/png"}
+# The type of each file of the web folder, by its name's ending (typen.json, which the tests' servers
+# read too): the worker keeps each file under this type, whatever the host sends. A kept file of another
+# ending fails the build.
+TYPEN = json.loads(pathlib.Path(__file__).with_name("typen.json").read_text(encoding="utf-8"))
 # The web folder's script, beside its page.
 SKRIPT = "seitenpruefung.js"
 # Where the script carries the program: a string of its own, in either quotes.

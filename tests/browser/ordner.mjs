@@ -8,13 +8,13 @@
 //   does, in an answer that no browser keeps. Gives { adresse, server, netz }: netz.getrennt = true
 //   cuts every connection without an answer, as a network that is gone.
 //   ausDemOrdner(FOLDER, NAME): the file as it lies in FOLDER, with its type, or null
+//   artVon(NAME): the type of the folder's file NAME, as the build gives its worker (seite/typen.json)
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import path from 'node:path';
 
 export const ORDNER = '/schule/7b/seitenpruefung/';
-const ARTEN = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.png': 'image/png',
-    '.webmanifest': 'application/manifest+json', '.txt': 'text/plain; charset=utf-8' };
+const ARTEN = JSON.parse(readFileSync(new URL('../../seite/typen.json', import.meta.url), 'utf8'));
 export const artVon = (name) => ARTEN[path.extname(name)] ?? 'application/octet-stream';
 
 export function ausDemOrdner(ordner, name) {
