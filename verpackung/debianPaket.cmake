@@ -21,6 +21,7 @@ if(NOT BUILT_USING)
   message(FATAL_ERROR "The link's map names no C library from a Debian package: no Built-Using for the .deb")
 endif()
 set(BETREUER "${CPACK_BETREUER}")
+include("${CPACK_QUELLEN}/verpackung/paketarten.cmake")
 
 # The copyright holds the program's license in full, and Debian keeps the texts of the libraries'
 # licenses in /usr/share/common-licenses: the archives' copies of them (lizenzen/*.txt) stay out.
@@ -83,7 +84,7 @@ foreach(ARCHITEKTUR IN LISTS CPACK_DEBIAN_ARCHITEKTUREN)
   if(NOT ergebnis EQUAL 0)
     message(FATAL_ERROR "The files of the .deb could not be given the time SOURCE_DATE_EPOCH")
   endif()
-  set(name "seitenpruefung_${VERSION}_${ARCHITEKTUR}.deb")
+  paketName(deb name DEBIAN ${VERSION} ARCH ${ARCHITEKTUR})
   set(paket "${CPACK_PAKETE}/${name}")
   # gzip rather than xz: its bytes do not depend on how many threads the machine has.
   execute_process(COMMAND dpkg-deb --root-owner-group -Zgzip -z9 --build "${wurzel}" "${paket}"

@@ -1,7 +1,8 @@
 # Run by cpack's External generator for Windows: the Windows Installer package,
 # seitenpruefung-<version>-win64.msi, made by msiPacken.py from the files that cpack staged for it (the
 # files of the zip), into the packages' folder with its sum in the form of sha256sum.
-set(name "seitenpruefung-${CPACK_PACKAGE_VERSION}-win64.msi")
+include("${CPACK_QUELLEN}/verpackung/paketarten.cmake")
+paketName(msi name VERSION ${CPACK_PACKAGE_VERSION})
 file(MAKE_DIRECTORY "${CPACK_PAKETE}")
 execute_process(COMMAND "${CPACK_PYTHON}" "${CPACK_MSI_PACKEN}" "${CPACK_TEMPORARY_DIRECTORY}" "${CPACK_PAKETE}/${name}"
                         "${CPACK_PACKAGE_VERSION}"

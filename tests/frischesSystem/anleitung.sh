@@ -121,7 +121,8 @@ if [ -n "$vergleich" ]; then
     # on since this machine's toolchain was installed, the two differ for that reason alone: say so.
     stand() { dpkg-query ${1:+--root="$1"} -W $werkzeuge 2>/dev/null; }
     anders=0
-    for paket in "$ziel"/home/lernende/seitenpruefung/build/pakete/seitenpruefung*.{tar.gz,deb}; do
+    # Every package of the folder, each with its sum: whatever kinds the build makes.
+    for paket in "$ziel"/home/lernende/seitenpruefung/build/pakete/*; do
         name=$(basename "$paket")
         if cmp -s "$paket" "$vergleich/$name"; then
             echo "same    $(sha256sum "$paket" | cut -d' ' -f1)  $name"

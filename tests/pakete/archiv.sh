@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
-# Checks the packages of a build (Linux: .tar.gz, Windows: .zip) against their .sha256, unpacks the
-# archive into an empty folder and runs the program from there, as someone who only downloaded the
+# Checks the packages of a build against their .sha256, unpacks its archive (Linux: .tar.gz, Windows:
+# .zip) into an empty folder and runs the program from there, as someone who only downloaded the
 # archive would: on Linux with an empty environment. A program for another processor or system runs
 # under the emulator given after the folder of the packages.
-#   archiv.sh PACKAGES DIALOG345 [EMULATOR...]     DIALOG345: what a 3-4-5 run writes
+#   archiv.sh PACKAGES ARCHIVE DIALOG345 [EMULATOR...]     DIALOG345: what a 3-4-5 run writes
 set -euo pipefail
 pakete=$(cd "$1" && pwd)
-erwartet=$(realpath "$2")
-shift 2
+archiv=$(realpath "$2")
+erwartet=$(realpath "$3")
+shift 3
 emulator=("$@")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-archive=("$pakete"/seitenpruefung-*[pz])
 (cd "$pakete" && sha256sum -c --quiet ./*.sha256) || { echo "a package does not match its .sha256"; exit 1; }
 mkdir "$tmp/entpackt"
-(cd "$tmp/entpackt" && cmake -E tar xf "${archive[0]}")
+(cd "$tmp/entpackt" && cmake -E tar xf "$archiv")
 cd "$tmp/entpackt"/*/
-echo "unpacked $(basename "${archive[0]}"):" $(find . -type f | sort)
-case "${archive[0]}" in
+echo "unpacked $(basename "$archiv"):" $(find . -type f | sort)
+case "$archiv" in
 *.zip) noetig=(seitenpruefung.exe LIESMICH.txt antworten.txt LICENSE) ;;
 *-WASI-*) noetig=(bin/seitenpruefung.wasm bin/wasi.mjs LIESMICH.txt antworten.txt share/doc/seitenpruefung/LICENSE) ;;
 *) noetig=(bin/seitenpruefung share/man/man1/seitenpruefung.1 LIESMICH.txt antworten.txt

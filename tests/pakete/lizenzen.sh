@@ -6,11 +6,14 @@
 # BIBLIOTHEKEN.txt (and in a .deb the machine-readable copyright) must name it; a .deb must name the
 # C library's source package and version in Built-Using. And every license file that the package's
 # texts point at must be there. The notes say how to build it again: with the preset that built it.
-#   lizenzen.sh PACKAGES MAP PRESET
+# Every file of the folder but the sums is a package of a kind of KINDS (verpackung/paketarten.txt),
+# or this fails: a package of a new kind has its notices checked as soon as it is made.
+#   lizenzen.sh PACKAGES MAP PRESET KINDS
 set -euo pipefail
 pakete=$(cd "$1" && pwd)
 karte=$2
 preset=$3
+arten=$4
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
@@ -19,19 +22,41 @@ bibliotheken=$(sed -n -E -e 's/^LOAD (\/[^ ]+\.o)$/\1/p' -e 's/^(\/[^ (]+\.a)\(.
     -e 's/^ +[-0-9a-f]+ +[0-9a-f]+ +[0-9a-f]+ +(\/[^ (:]+\.[ao])[(:].*/\1/p' "$karte" | sort -u)
 [ -n "$bibliotheken" ] || { echo "the map $karte names no library"; exit 1; }
 fehler=0
-seiten=("$pakete"/seitenpruefung*.html)
-for paket in "$pakete"/seitenpruefung*.{tar.gz,zip,deb}; do
-    [ -f "$paket" ] || continue
+# artVon FILE: the kind whose name FILE has, its placeholders standing for anything; none: nothing.
+artVon() {
+    local art muster
+    while read -r art muster _; do
+        case "$art" in '#'* | '') continue ;; esac
+        muster=${muster//VERSION/*}
+        muster=${muster//DEBIAN/*}
+        muster=${muster//SYSTEM/*}
+        # shellcheck disable=SC2053  # the name is a pattern
+        if [[ $1 == ${muster//ARCH/*} ]]; then
+            echo "$art"
+            return
+        fi
+    done <"$arten"
+}
+seiten=()
+for paket in "$pakete"/*; do
+    [ "${paket%.sha256}" = "$paket" ] || continue
+    art=$(artVon "$(basename "$paket")")
+    case "$art" in
+    seite) seiten+=("$paket"); continue ;;
     # The web folder is the page as index.html, with the page's notices.
-    if [ "${paket%-web.zip}" != "$paket" ]; then
+    web)
         mkdir -p "$tmp/web" && (cd "$tmp/web" && cmake -E tar xf "$paket")
         seiten+=("$tmp/web/seitenpruefung/index.html")
-        continue
-    fi
+        continue ;;
+    "") echo "$(basename "$paket") is of no kind of $arten: its notices are checked for none"; fehler=1; continue ;;
+    esac
     inhalt="$tmp/inhalt/$(basename "$paket")"
     mkdir -p "$inhalt"
-    case "$paket" in
-    *.deb) dpkg-deb -x "$paket" "$inhalt" ;;
+    case "$art" in
+    deb) dpkg-deb -x "$paket" "$inhalt" ;;
+    msi)
+        command -v msiextract >/dev/null || { echo "skipped: msiextract is not installed (Debian package msitools)"; exit 0; }
+        (cd "$inhalt" && msiextract "$paket" >/dev/null) ;;
     *) (cd "$inhalt" && cmake -E tar xf "$paket") ;;
     esac
     notiz=$(find "$inhalt" -name BIBLIOTHEKEN.txt)
@@ -98,8 +123,7 @@ for paket in "$pakete"/seitenpruefung*.{tar.gz,zip,deb}; do
 done
 # The page, and the web folder's, carry them in themselves: the program's license, BIBLIOTHEKEN.txt
 # naming every library, and each library's copyright file, as the page's text shows them.
-for seite in "${seiten[@]}"; do
-    [ -f "$seite" ] || continue
+for seite in ${seiten[@]+"${seiten[@]}"}; do
     dateien=("$(dirname "$0")/../../LICENSE")
     for datei in $bibliotheken; do
         quelle=$(dpkg-query -S "$(realpath "$datei")" 2>/dev/null || dpkg-query -S "$datei")
