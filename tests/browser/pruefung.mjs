@@ -17,10 +17,12 @@
 //   await standIst(BROWSER, NAME): the same, once the line is in the state NAME
 //   await laeuft(BROWSER): once the program has taken over the page's console
 //   await titel(BROWSER): the page's title, which names its version
-//   await freierPort(): a port of the loopback that is free now
+//   await freierPort(): a port of the loopback that is free now (for a server that cannot bind one itself)
+//   await raumServer(FOLDER): Python's http.server serving FOLDER on the loopback, on a port that it
+//   bound itself, once it listens: { prozess, port }
 //   zweiteVersion(BUILD.json, FOLDER): the web folder made anew into FOLDER, as another version, with
 //   the command that made the first (but for its version and targets)
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import process from 'node:process';
@@ -150,6 +152,21 @@ export async function standIst(browser, name) {
 export const laeuft = (browser) => bis(browser, () => performance.getEntriesByName('programmBereit').length > 0, 'started the program');
 
 export const titel = (browser) => browser.ausfuehren(() => document.title);
+
+// (Its line "Serving HTTP on 127.0.0.1 port N …" comes once it is bound; -u, so that it comes at once.)
+export const raumServer = (ordner) => new Promise((bereit, fehler) => {
+    const prozess = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '0'], { cwd: ordner, stdio: ['ignore', 'pipe', 'pipe'] });
+    let ausgabe = '';
+    prozess.stdout.on('data', (d) => {
+        ausgabe += d;
+        const port = ausgabe.match(/ port (\d+) /)?.[1];
+        if (port) {
+            bereit({ prozess, port: Number(port) });
+        }
+    });
+    prozess.stderr.on('data', (d) => { ausgabe += d; });
+    prozess.on('exit', (status) => fehler(new Error(`python3 -m http.server ended with ${status}: ${ausgabe}`)));
+});
 
 export async function freierPort() {
     const { findFreePort } = (await import('selenium-webdriver/net/portprober.js')).default;

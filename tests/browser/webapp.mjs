@@ -13,7 +13,6 @@
 //     FOLDER      the web folder as the build made it
 //     BUILD.json  the command that made it, but for the version and its targets: the second version
 //                 is made with it
-import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
 import { get } from 'node:http';
 import os from 'node:os';
@@ -23,7 +22,8 @@ import { pathToFileURL } from 'node:url';
 import { oeffnen } from './browser.mjs';
 import { artVon, ausDemOrdner, ORDNER, ordnerServieren } from './ordner.mjs';
 import {
-    aktiv, arbeiterDaten, behalten, bis, freierPort, FRIST, ganz, gefragt, laeuft, pause, pruefung, stand, standIst, titel, warten, zweiteVersion,
+    aktiv, arbeiterDaten, behalten, bis, FRIST, ganz, gefragt, laeuft, pause, pruefung, raumServer, stand, standIst, titel, warten,
+    zweiteVersion,
 } from './pruefung.mjs';
 
 const [browserName, ordnerA, bauen] = process.argv.slice(2);
@@ -294,10 +294,9 @@ try {
     const wurzel = path.join(tmp, 'raum');
     mkdirSync(wurzel);
     symlinkSync(path.resolve(ordnerA), path.join(wurzel, 'seitenpruefung'));
-    const port = browserName === 'webkit' ? http.address().port : await freierPort();
+    const python = browserName === 'webkit' ? null : await raumServer(wurzel);
+    const port = python?.port ?? http.address().port;
     const raumAdresse = browserName === 'webkit' ? `http://${lehrer}:${port}${ORDNER}` : `http://${lehrer}:${port}/seitenpruefung/`;
-    const python = browserName === 'webkit' ? null
-        : spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(port)], { cwd: wurzel, stdio: 'ignore' });
     const raum = await oeffnen(browserName, { namen: [lehrer], proxy: browserName === 'webkit' ? port : null });
     try {
         await pruefen('imKlassenraumOhneInternet', async () => {
@@ -310,20 +309,18 @@ try {
         // Started one folder too deep, as the notes warn: Python's English page of a file not found.
         if (python) {
             await pruefen('imKlassenraumZuTiefGestartet', async () => {
-                const tiefPort = await freierPort();
-                const tief = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', String(tiefPort)], { cwd: ordnerA, stdio: 'ignore' });
+                const tief = await raumServer(ordnerA);
                 try {
-                    await antwortet(tiefPort);
-                    await raum.laden(`http://${lehrer}:${tiefPort}/seitenpruefung/`);
+                    await raum.laden(`http://${lehrer}:${tief.port}/seitenpruefung/`);
                     const text = await raum.ausfuehren(() => document.body.innerText);
                     return [text.includes('Error response') && text.includes('Error code: 404'), `it shows ${JSON.stringify(text.slice(0, 120))}`];
                 } finally {
-                    tief.kill();
+                    tief.prozess.kill();
                 }
             });
         }
     } finally {
-        python?.kill();
+        python?.prozess.kill();
         await raum.beenden();
     }
     // A browser that keeps nothing for pages: in Chromium all cookies blocked (the worker refused, the
