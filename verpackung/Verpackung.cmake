@@ -74,6 +74,7 @@ if(WIN32)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/LIESMICH.windows.txt DESTINATION . RENAME LIESMICH.txt)
   install(FILES ${PROJECT_BINARY_DIR}/antworten.txt DESTINATION .)
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win64)
   set(SEITENPRUEFUNG_ARCHIVART zip)
 elseif(WASI)
   # WASI: seitenpruefung-<version>-WASI-wasm32.tar.gz with the program for WASI runtimes, Node's runner
