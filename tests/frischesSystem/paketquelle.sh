@@ -15,6 +15,7 @@
 #   halb      this version, with the next version's Release, InRelease and Release.gpg uploaded first
 #   abgelaufen this version, signed before its key expired by a key that has expired since
 #   verlaengert this version, signed by that key once extended, where a computer still has the old one
+#   mitVerlaengertem the same, where a computer has the extended key's new file
 #   bald      this version, signed by a key that expires within 90 days
 #   nichtda   an address where no repository is
 #   vorlage   the address that a .sources file names where none was given
@@ -241,6 +242,8 @@ for fall in verlaengert bald; do
     cp -a "$web/v1" "$web/$fall"
     "$quelle/verpackung/paketquelle.sh" "$web/$fall" "$tmp/$fall.asc" >/dev/null
 done
+# The same repository for a computer that has the extended key's new file (mitVerlaengertem).
+cp -a "$web/verlaengert" "$web/mitVerlaengertem"
 
 # The sheet's sum is the keyring's, the fingerprint the key's.
 blatt=$web/v1/seitenpruefung.schluessel.txt
@@ -321,15 +324,16 @@ vorlage        erst   *        0   (Could not resolve|Temporary failure resolvin
 # within 90 days or that is not the one the repository names, 2 where apt does not take the repository
 # or its key has expired: each faulty repository above, which this table does not name. (For wechsel
 # the computer holds the keyring of both keys, from step 2 of the change.)
-pruefung='v1         *        0
-bald       *        1
-wechsel    *        1'
+pruefung='v1               *        0
+mitVerlaengertem *        0
+bald             *        1
+wechsel          *        1'
 # The key file a computer holds for each repository; keinSchluessel: none.
 schluesselFuer() {
     case "$1" in
     keinSchluessel) ;;
     abgelaufen | verlaengert) echo "$tmp/abgelaufen.gpg" ;;
-    bald) echo "$web/bald/seitenpruefung.gpg" ;;
+    bald | mitVerlaengertem) echo "$web/$1/seitenpruefung.gpg" ;;
     wechsel) echo "$tmp/beide/seitenpruefung.gpg" ;;
     *) echo "$web/v1/seitenpruefung.gpg" ;;
     esac
@@ -490,9 +494,9 @@ pruefen() {  # pruefen RELEASE: the repository on a fresh system of that release
         if [ "$lauf" -eq "${erwartet:-2}" ]; then echo "ok      $fall: the notes' check exits with $lauf: $(head -n 1 "$tmp/pruefen.log")"
         else nein "$fall: the notes' check exits with $lauf, not ${erwartet:-2}:"; cat "$tmp/pruefen.log"; fi
     done
-    echo "== $name: the notes' check, where the repository is as it should be, or its key is to be renewed"
+    echo "== $name: the notes' check, where the repository is as it should be (signed by the extended key too, where the computer has its new file), or its key is to be renewed"
     sed "s|^URIs: .*|URIs: $adresse/stand/|" "$web/v1/seitenpruefung.sources" >"$ziel/etc/apt/sources.list.d/seitenpruefung.sources"
-    for fall in v1 bald wechsel; do
+    for fall in v1 mitVerlaengertem bald wechsel; do
         ln -sfn "$fall" "$web/stand"
         schluesselSetzen "$fall"
         lauf=0
