@@ -23,17 +23,19 @@ endif()
 
 # One version: project()'s. The Debian package takes its version from the changelog's top entry, so a
 # version raised in project() alone would make a .deb of the old one: the build stops and says what to
-# write. The manual page names the version and the date of that entry.
+# write. The .deb takes the entry's version with its revision; the manual page names the version and
+# the date of that entry.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog eintrag LIMIT_COUNT 1)
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog unterschrift REGEX "^ -- " LIMIT_COUNT 1)
 string(REPLACE "." "\\." muster "${PROJECT_VERSION}")
-if(NOT eintrag MATCHES "^seitenpruefung \\(${muster}-[0-9]+\\) ")
+if(NOT eintrag MATCHES "^seitenpruefung \\((${muster}-[0-9]+)\\) ")
   # (A line of its own: CMake would fold an error's text and join its blanks.)
   message(NOTICE "verpackung/changelog: its top entry is not of version ${PROJECT_VERSION}: write above it an entry "
                  "\"seitenpruefung (${PROJECT_VERSION}-1) unstable; urgency=medium\", a line \"  * \" of what changed, and "
                  "\" -- NAME <E-MAIL>  $(date -R)\", as docs/entwicklung.md says")
   message(FATAL_ERROR "project() and verpackung/changelog name two versions")
 endif()
+set(SEITENPRUEFUNG_DEBIAN_VERSION ${CMAKE_MATCH_1})
 # The entry's date as it stands there (RFC 2822: "Mon, 21 Dec 2026 12:00:00 +0000"), for the page's header.
 set(monate Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 if(NOT unterschrift MATCHES "^ -- .*>  [A-Z][a-z][a-z], ([0-9]?[0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
@@ -151,6 +153,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND SEITENPRUEFUNG_LIZENZEN AND SEITENPRUE
       CACHE STRING "The Maintainer of the .deb")
   set(CPACK_BETREUER ${SEITENPRUEFUNG_BETREUER})
   set(CPACK_LIZENZEN ${lizenzen})
+  set(CPACK_DEBIAN_VERSION ${SEITENPRUEFUNG_DEBIAN_VERSION})
 endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)

@@ -9,13 +9,9 @@
 set(wurzel "${CPACK_TEMPORARY_DIRECTORY}")
 set(doku "${wurzel}/usr/share/doc/seitenpruefung")
 
-# The Debian version (upstream and revision) is the changelog's, whose upstream part a test holds to
-# project()'s.
-file(STRINGS "${CPACK_QUELLEN}/verpackung/changelog" kopf LIMIT_COUNT 1)
-if(NOT kopf MATCHES "^seitenpruefung \\(([^)]+)\\)")
-  message(FATAL_ERROR "verpackung/changelog does not begin with seitenpruefung (VERSION)")
-endif()
-set(VERSION "${CMAKE_MATCH_1}")
+# The Debian version (upstream and revision) is the changelog's top entry's, which the build holds to
+# project()'s (Verpackung.cmake).
+set(VERSION "${CPACK_DEBIAN_VERSION}")
 file(READ "${CPACK_LIZENZEN}/debian/built-using" BUILT_USING)
 if(NOT BUILT_USING)
   message(FATAL_ERROR "The link's map names no C library from a Debian package: no Built-Using for the .deb")
