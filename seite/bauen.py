@@ -7,14 +7,15 @@ its entry module with all that it imports, bundled by esbuild into one function 
 the program (its Asyncify build) compressed with gzip, as base64. The screen holds what the program writes before its
 first read, as recorded (vorlauf.mjs). What is not needed for the first frame is read as little as can
 be before it: the script stands as a data block (in the web folder, an empty one that names the
-script's file), which the page's own small script runs once that frame is drawn, and the notices of the
+script's file and its sum), which the page's first script (laden.js, bundled the same way, standing in
+the page) runs once that frame is drawn, and the notices of the
 program and of every library inside it, each file under its name, the same file once, close the page
 inside a noscript, which a browser that runs script reads as raw text (the script puts them in when
 they are opened) and one that runs none shows. The page's Content-Security-Policy allows only that
-style and those two scripts, by their SHA-256 (the web folder's also scripts of its own origin), and
-WebAssembly; no request of any kind. Every file is read and written as UTF-8.
+style and those two scripts, by their SHA-256 (the web folder's also scripts and requests of its own
+origin), and WebAssembly; no request of any kind. Every file is read and written as UTF-8.
 
-    bauen.py --seite HTML --stil CSS --skript JS --esbuild ESBUILD --programm WASM --vorlauf TEXT --version VERSION
+    bauen.py --seite HTML --stil CSS --skript JS --laden JS --esbuild ESBUILD --programm WASM --vorlauf TEXT --version VERSION
              --ziel HTML --lizenzen FILE_OR_FOLDER... [--web FOLDER --arbeiter JS --web-dateien FILE...]
 """
 import argparse
@@ -35,6 +36,8 @@ import sys
 TYPEN = json.loads(pathlib.Path(__file__).with_name("typen.json").read_text(encoding="utf-8"))
 # The web folder's script, beside its page.
 SKRIPT = "seitenpruefung.js"
+# The web folder's notices, a page of their own.
+LIZENZEN = "lizenzen.html"
 # Where the script carries the program: a string of its own, in either quotes.
 PROGRAMM = r"""(['"])@PROGRAMM@\1"""
 
@@ -62,9 +65,19 @@ def hash_quelle(text):
     return f"'{summe(text.encode('utf-8'))}'"
 
 
+def buendeln(esbuild, einstieg):
+    """The module EINSTIEG with all that it imports, as the page runs them: strict, in one function, their
+    texts as UTF-8 (not escaped). esbuild names each module by its path from where it runs: from their
+    own folder, the same in every build."""
+    einstieg = pathlib.Path(einstieg).resolve()
+    return subprocess.run([esbuild, einstieg.name, "--bundle", "--format=iife", "--charset=utf8", "--log-level=warning",
+                           "--banner:js='use strict';"], check=True, capture_output=True, encoding="utf-8",
+                          cwd=einstieg.parent).stdout
+
+
 def main():
     teile = argparse.ArgumentParser(description="Makes the page.")
-    for name in ("seite", "stil", "skript", "esbuild", "programm", "vorlauf", "version", "ziel"):
+    for name in ("seite", "stil", "skript", "laden", "esbuild", "programm", "vorlauf", "version", "ziel"):
         teile.add_argument("--" + name, required=True)
     teile.add_argument("--lizenzen", nargs="+", required=True, type=pathlib.Path)
     teile.add_argument("--web", type=pathlib.Path)
@@ -76,19 +89,15 @@ def main():
     for pfad in a.lizenzen:
         lizenzen += sorted(pfad.iterdir()) if pfad.is_dir() else [pfad]
     stil = lesen(a.stil)
-    # The modules as the page runs them: strict, in one function, their texts as UTF-8 (not escaped). esbuild
-    # names each module by its path from where it runs: from their own folder, the same in every build.
-    einstieg = pathlib.Path(a.skript).resolve()
-    skript = subprocess.run([a.esbuild, einstieg.name, "--bundle", "--format=iife", "--charset=utf8", "--log-level=warning",
-                             "--banner:js='use strict';"], check=True, capture_output=True, encoding="utf-8",
-                            cwd=einstieg.parent).stdout
+    skript = buendeln(a.esbuild, a.skript)
+    laden = buendeln(a.esbuild, a.laden)
     if len(re.findall(PROGRAMM, skript)) != 1:
         sys.exit(f"{a.skript} and what it imports have not one place for the program")
     # The same bytes from every build: gzip's header without a time or a name.
     gepackt = gzip.compress(pathlib.Path(a.programm).read_bytes(), compresslevel=9, mtime=0)
     skript = re.sub(PROGRAMM, "'" + base64.b64encode(gepackt).decode() + "'", skript)
     # (and "<!--" in a script's text could keep its end tag from ending it)
-    for text in (stil, skript):
+    for text in (stil, skript, laden):
         if "</" in text or "<!--" in text:
             sys.exit("the style or the script holds '</' or '<!--', which would end its element or keep it from ending")
     vorlauf = pathlib.Path(a.vorlauf).read_bytes().decode("utf-8")
@@ -101,11 +110,11 @@ def main():
     for text, dateien in namen.items():
         kopf = ", ".join(html.escape(n) for n in dateien)
         abschnitte.append(f"<h2>{kopf}</h2>\n<pre lang=\"en\">{html.escape(text)}</pre>")
-    # The page's own scripts, which run as they stand; its script runs from its data block.
+    # The page's first script, which runs as it stands, and its script, which runs from its data block.
     seite = lesen(a.seite)
-    skripte = [skript] + re.findall(r"<script>(.*?)</script>", seite, re.S)
+    skripte = [laden, skript]
 
-    def seite_mit(kopf, stand, daten, skript_quellen, *erlaubt):
+    def seite_mit(kopf, stand, daten, hinweise, skript_quellen, *erlaubt):
         csp = "; ".join([
             "default-src 'none'",
             f"script-src {' '.join(hash_quelle(s) for s in skripte)}{skript_quellen} 'wasm-unsafe-eval'",
@@ -116,8 +125,8 @@ def main():
         ])
         text = seite
         for platz, inhalt in (("@CSP@", csp), ("@KOPF@", kopf), ("@STAND@", stand), ("@VERSION@", html.escape(a.version)),
-                              ("@VORLAUF@", html.escape(vorlauf)), ("@LIZENZEN@", "\n".join(abschnitte)),
-                              ("@STIL@", stil), ("@DATEN@", daten)):
+                              ("@VORLAUF@", html.escape(vorlauf)), ("@LIZENZEN@", hinweise),
+                              ("@STIL@", stil), ("@DATEN@", daten), ("@LADEN@", laden)):
             if platz not in text:
                 sys.exit(f"{a.seite} has no {platz}")
             text = text.replace(platz, inhalt)
@@ -125,27 +134,47 @@ def main():
 
     pathlib.Path(a.ziel).write_bytes(seite_mit('<link rel="icon" href="data:,">',
                                                "Die Seite lädt nichts nach und speichert nichts.",
-                                               f">{skript}", "", "img-src data:"))
+                                               f">{skript}", "\n".join(abschnitte), "", "img-src data:"))
     if a.web:
         # The script's address names its sum, so that a browser which kept the file of a version
-        # before (a host's long Cache-Control) fetches this version's. (The line is the script's to
-        # fill, from the worker's state.)
-        daten = f' data-datei="{SKRIPT}?{hashlib.sha256(skript.encode("utf-8")).hexdigest()[:16]}">'
-        web_ordner(a, seite_mit(WEB_KOPF, "", daten, " 'self'",
-                                "img-src data: 'self'", "manifest-src 'self'", "worker-src 'self'"), skript)
+        # before (a host's long Cache-Control) fetches this version's; the sum itself stands beside it
+        # for the browser to check. (The line is the script's to fill, from the worker's state; the
+        # page asks its own origin for its script again where it arrived cut off.)
+        daten = f' data-datei="{SKRIPT}?{hashlib.sha256(skript.encode("utf-8")).hexdigest()[:16]}" ' \
+                f'data-summe="{summe(skript.encode("utf-8"))}">'
+        # The notices are a page of their own there, which a first visit does not load: the page names it,
+        # and its script puts its sections in when they are opened (lizenzen.js).
+        verweis = f'<p id="lizenzenDatei"><a href="{LIZENZEN}">Die Lizenzen auf einer Seite für sich</a></p>'
+        web_ordner(a, seite_mit(WEB_KOPF, "", daten, verweis, " 'self'", "connect-src 'self'",
+                                "img-src data: 'self'", "manifest-src 'self'", "worker-src 'self'"), skript,
+                   lizenzen_seite(a.version, abschnitte))
 
 
-def web_ordner(a, seite, skript):
+def lizenzen_seite(version, abschnitte):
+    """The web folder's page of the notices: each section as the single page has it, under a heading that
+    names the program, in the browser's own style (light or dark, as the device is set)."""
+    titel = f"Lizenzen von seitenpruefung {html.escape(version)}"
+    return (f"<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+            "<meta name=\"color-scheme\" content=\"dark light\">\n"
+            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; base-uri 'none'; "
+            "form-action 'none'\">\n<link rel=\"icon\" href=\"data:,\">\n"
+            f"<title>{titel}</title>\n</head>\n<body>\n<main>\n<h1>{titel}</h1>\n" + "\n".join(abschnitte) +
+            "\n</main>\n</body>\n</html>\n").encode("utf-8")
+
+
+def web_ordner(a, seite, skript, lizenzen):
     if a.web.exists():
         shutil.rmtree(a.web)
     a.web.mkdir(parents=True)
     (a.web / "index.html").write_bytes(seite)
     (a.web / SKRIPT).write_text(skript, encoding="utf-8")
+    (a.web / LIZENZEN).write_bytes(lizenzen)
     for datei in a.web_dateien:
         shutil.copyfile(datei, a.web / datei.name)
     # The worker keeps every file of the folder, in this order, but the notes (.txt), which are for whoever
     # uploads it: each with its sum and its type.
-    behalten = ["index.html", SKRIPT] + [datei.name for datei in a.web_dateien if datei.suffix != ".txt"]
+    behalten = ["index.html", SKRIPT, LIZENZEN] + [datei.name for datei in a.web_dateien if datei.suffix != ".txt"]
     for name in behalten:
         if pathlib.Path(name).suffix not in TYPEN:
             sys.exit(f"the worker would keep {name}, and no type is known for its ending")

@@ -7,7 +7,7 @@ import { durchgangBeginnen } from './durchgang.js';
 import {
     ansage, antippen, bildschirm, ende, endeText, frueher, fuss, konsole, meldung, nochmal, rest, tasten, zeileFeld,
 } from './elemente.js';
-import { eingabeDeuten, tasteDeuten } from './tasten.js';
+import { eingabeDerKonsole, fremd, STEUERELEMENTE, tasteDerKonsole } from './tastenziel.js';
 
 const PROGRAMM = '@PROGRAMM@'; // the module, compressed with gzip, as base64
 
@@ -147,21 +147,13 @@ function unmoeglich(text) {
     zeigen();
 }
 
-// A key or a paste on another control (a button, the licenses' summary, a link) is that control's.
-const STEUERELEMENTE = 'a, button, input, select, summary, textarea, [contenteditable]';
-const fremd = (e) => e.target !== tasten && e.target instanceof Element && e.target.closest(STEUERELEMENTE) !== null;
-
 // What a key or an on-screen keyboard does, as tasten.js reads it, to the run that goes on.
 const tun = (was, text) => {
     durchgang[was](text);
     zeigen();
 };
-// Text is selected to copy on the page, or inside the field (which a page's selection does not show in
-// Firefox).
-const ausgewaehlt = () => String(window.getSelection()) !== '' ||
-    (document.activeElement === tasten && tasten.selectionStart !== tasten.selectionEnd);
 document.addEventListener('keydown', (e) => {
-    const was = nimmtTasten() && !fremd(e) ? tasteDeuten(e, ausgewaehlt()) : null;
+    const was = nimmtTasten() ? tasteDerKonsole(e) : null;
     if (was) {
         e.preventDefault();
         // A key that is the console's is so wherever the focus or a selection is; the field takes it.
@@ -192,9 +184,8 @@ const angekommen = () => {
 };
 tasten.addEventListener('input', (e) => e.isComposing || angekommen());
 tasten.addEventListener('compositionend', angekommen);
-// On-screen keyboards may give no key for Backspace and Enter, only what they would do to the text.
 tasten.addEventListener('beforeinput', (e) => {
-    const was = nimmtTasten() ? eingabeDeuten(e.inputType) : null;
+    const was = nimmtTasten() ? eingabeDerKonsole(e) : null;
     if (was) {
         e.preventDefault();
         tun(was.tun, was.text);
@@ -227,8 +218,19 @@ window.visualViewport?.addEventListener('resize', imBlick);
 // screen reader what changed in batches up to about 150 ms apart: the end's block goes 400 ms later,
 // in a later one.
 const ENDE_BLEIBT = 400;
+// A newer version, once the worker keeps it, starts in place of this one (speicherstand.js): at once,
+// where no key has been used on the page yet, and otherwise at the next "Neu starten", never under a
+// learner's typing. LADEN() loads the page anew for it, and says whether it does.
+let neuereLaden = null;
+export function neuereStarten(laden) {
+    if (frueher.childElementCount === 0 && !durchgang.getippt()) {
+        laden();
+    } else {
+        neuereLaden = laden;
+    }
+}
 nochmal.addEventListener('click', () => {
-    if (nimmtTasten() || unmoeglichText) {
+    if (nimmtTasten() || unmoeglichText || neuereLaden?.()) {
         return;
     }
     neustart?.abbrechen();
@@ -266,6 +268,10 @@ tasten.focus();
 if (frueherGetippt) {
     tasten.value = frueherGetippt;
     angekommen();
+}
+// And the keys that the page's first script kept for it (laden.js).
+for (const was of globalThis.tastenVorher?.abgeben() ?? []) {
+    tun(was.tun, was.text);
 }
 // Where WebAssembly is missing (switched off, as in Lockdown Mode) or the module is refused (a Safari
 // before 16 refuses it under the page's policy), the page says so.

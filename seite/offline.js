@@ -26,22 +26,44 @@ class Fehlschlag extends Error {
         this.grund = grund;
     }
 }
-const holen = async (name, summe, typ) => {
-    let [antwort, bytes] = [null, null];
+// A file as it arrives, past the HTTP cache both ways: nothing is read from it, and nothing that came
+// cut off is left in it. Where the answer names its length and arrived shorter (Firefox and WebKit
+// give what came of a connection that ended in the middle), the connection broke.
+const ankommen = async (name) => {
+    let antwort = null;
     try {
-        antwort = await fetch(name, { cache: 'reload' });
-        if (!antwort.ok || antwort.type !== 'basic') {
-            throw new Fehlschlag('server', `${name}: ${antwort.status} ${antwort.type}`);
-        }
-        bytes = await antwort.clone().arrayBuffer();
+        antwort = await fetch(name, { cache: 'no-store' });
     } catch (fehler) {
-        throw fehler instanceof Fehlschlag ? fehler : new Fehlschlag('netz', `${name}: ${fehler}`);
+        throw new Fehlschlag('netz', `${name}: ${fehler}`);
     }
-    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
-    if (`sha256-${btoa(String.fromCharCode(...digest))}` !== summe) {
-        throw new Fehlschlag('version', name);
+    if (!antwort.ok || antwort.type !== 'basic') {
+        throw new Fehlschlag('server', `${name}: ${antwort.status} ${antwort.type}`);
     }
-    return sauber(antwort, bytes, typ);
+    const laenge = antwort.headers.has('Content-Encoding') ? NaN : Number(antwort.headers.get('Content-Length') ?? NaN);
+    try {
+        const bytes = await antwort.clone().arrayBuffer();
+        if (bytes.byteLength < laenge) {
+            throw new Error(`${bytes.byteLength} of ${laenge} bytes`);
+        }
+        return [antwort, bytes, await summeVon(bytes)];
+    } catch (fehler) {
+        throw new Fehlschlag('netz', `${name}: ${fehler}`);
+    }
+};
+const summeVon = async (bytes) => `sha256-${btoa(String.fromCharCode(...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))))}`;
+// A file whose sum differs is asked for once more: one that a connection cut in the middle (where no
+// length said how long it is) comes whole then, or cut elsewhere, or not at all; a file of another
+// version comes the same again.
+const holen = async (name, summe, typ) => {
+    const [antwort, bytes, erste] = await ankommen(name);
+    if (erste === summe) {
+        return sauber(antwort, bytes, typ);
+    }
+    const [wieder, wiederBytes, zweite] = await ankommen(name);
+    if (zweite === summe) {
+        return sauber(wieder, wiederBytes, typ);
+    }
+    throw new Fehlschlag(zweite === erste ? 'version' : 'netz', name);
 };
 
 self.addEventListener('install', (e) => {

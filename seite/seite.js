@@ -3,11 +3,11 @@
 // is kept on this device (speicherstand.js, in the web folder alone: its page names a manifest), and
 // the notices (lizenzen.js). The parts that import the page's elements (elemente.js) run only in it;
 // the others run in Node's tests too.
-import './konsole.js';
+import { neuereStarten } from './konsole.js';
 import { manifest, stand } from './elemente.js';
 import { speicherstand } from './speicherstand.js';
 import './lizenzen.js';
 
 if (manifest) {
-    speicherstand(stand);
+    speicherstand(stand, neuereStarten);
 }

@@ -8,7 +8,8 @@
 //     laedt         a version is being kept
 //     gespeichert   this version is kept, and opens without the network (a private window, which no
 //                   engine lets a page tell apart, keeps it until it is closed: the words say so)
-//     neuGeladen    a newer version is kept, and opens next time
+//     neuGeladen    a newer version is kept, and starts at the next "Neu starten" or opening (at once,
+//                   where no key has been used yet on this page)
 //     http, server, browser   nothing kept, and why: an address with http://, files that the server
 //                   gives wrongly (the worker as no script, a file that it answers with an error), a
 //                   browser that keeps nothing here (switched off in its settings or by the school,
@@ -23,11 +24,13 @@ export const STAENDE = {
     laedt: () => 'Ohne Netz: Die App wird gerade auf diesem Gerät gespeichert …',
     gespeichert: (version) => `Ohne Netz: Version ${version} ist auf diesem Gerät gespeichert und startet auch ohne Netz ` +
         '(in einem privaten Fenster nur, bis es geschlossen wird).',
-    neuGeladen: (version) => `Ohne Netz: Die neue Version ${version} ist geladen und startet beim nächsten Öffnen.`,
+    neuGeladen: (version) => `Ohne Netz: Die neue Version ${version} ist geladen und startet mit „Neu starten“ oder beim ` +
+        'nächsten Öffnen.',
     http: () => 'Ohne Netz startet die App hier nicht: Die Adresse beginnt mit http:// statt https://.',
     server: () => 'Ohne Netz startet die App hier nicht: Der Server liefert ihre Dateien falsch aus.',
-    browser: () => 'Ohne Netz startet die App hier nicht: Dieser Browser speichert hier nichts, etwa weil es in seinen Einstellungen ' +
-        'abgeschaltet ist oder in einem privaten Fenster.',
+    browser: () => 'Ohne Netz startet die App hier nicht verlässlich: Dieser Browser speichert sie hier nicht, etwa weil es in seinen ' +
+        'Einstellungen abgeschaltet ist oder in einem privaten Fenster. Vielleicht öffnet er sie noch aus seinem Zwischenspeicher, ' +
+        'aber darauf ist kein Verlass.',
     netz: () => 'Ohne Netz startet die App hier noch nicht: Die Verbindung ist beim Speichern abgebrochen. Beim nächsten Öffnen ' +
         'mit Netz versucht sie es wieder.',
     version: () => 'Ohne Netz startet die App hier nicht: Auf dem Server liegt eine Datei einer anderen Version, der Ordner ist ' +
@@ -38,7 +41,35 @@ export const STAENDE = {
         'Öffnen mit Netz wird sie wieder gespeichert.',
 };
 
-export function speicherstand(zeile) {
+// A newer version than the page runs, kept by the worker, is handed to neuere(LADEN) for the console
+// to start (a page that came from the browser's own memory of it, as WebKit's may, runs the version
+// before while the worker holds the new one): LADEN() loads the page anew, as the worker has it, and
+// says whether it does, which is once a tab until a page of that version runs. Should the page that
+// starts be the version before again, it runs on as it is.
+const NEUERE = 'seitenpruefung neuere Version';
+const neuereLaden = (version) => () => {
+    try {
+        if (sessionStorage.getItem(NEUERE) === version) {
+            return false;
+        }
+        sessionStorage.setItem(NEUERE, version);
+    } catch {
+        return false;
+    }
+    location.reload();
+    return true;
+};
+const neuereLaeuft = (version) => {
+    try {
+        if (sessionStorage.getItem(NEUERE) === version) {
+            sessionStorage.removeItem(NEUERE);
+        }
+    } catch {
+        // (nothing was kept, then)
+    }
+};
+
+export function speicherstand(zeile, neuere) {
     const zeigen = (stand, version) => {
         zeile.dataset.stand = stand;
         zeile.textContent = STAENDE[stand](version);
@@ -98,6 +129,11 @@ export function speicherstand(zeile) {
                 zeigen('geloescht');
             } else {
                 zeigen(version === zeile.dataset.version ? 'gespeichert' : 'neuGeladen', version);
+                if (version === zeile.dataset.version) {
+                    neuereLaeuft(version);
+                } else if (gehalten.state === 'activated') {
+                    neuere(neuereLaden(version));
+                }
             }
         } else {
             zeigen(gemeldet ?? 'server');
@@ -119,11 +155,14 @@ export function speicherstand(zeile) {
     // unless the browser keeps nothing for this page at all.
     }, (fehler) => caches.keys().then(() => zeigen(fehler.name === 'SecurityError' ? 'server' : gemeldet ?? 'skript'),
         () => zeigen('browser')));
-    // Back on the page (from the browser's settings, say): what was kept may be gone.
+    // Back on the page (from the browser's settings, say): what was kept may be gone. And a page kept
+    // alive in the background (an app on the home screen brought back to the front) opens with no
+    // navigation: it asks for a new worker then too.
     document.addEventListener('visibilitychange', async () => {
         if (document.visibilityState === 'visible' && ['gespeichert', 'neuGeladen'].includes(zeile.dataset.stand)) {
             const anmeldung = await navigator.serviceWorker.getRegistration();
             if (anmeldung) {
+                anmeldung.update().catch(() => {});
                 verfolgen(anmeldung);
             } else {
                 zeigen('geloescht');

@@ -43,9 +43,8 @@ export function faelle({ frage1, frage2, frage3, hinweis }) {
         // One character each, as Linux's terminal in UTF-8 mode erases it: two bytes, and a character
         // of two UTF-16 units.
         ruecktasteNachUmlautUndEmoji: { schritte: antworten('\u00e4\b3', '\u{1F600}\b4', '5') },
-        // Ctrl+D at the start of a line ends the input: the first answer is empty. (Before the page's
-        // script runs, the field has no use for Ctrl+D and nothing of it stays: these rows type once the
-        // program has started.)
+        // Ctrl+D at the start of a line ends the input: the first answer is empty. (These rows type once the
+        // program has started; strgDVorDemSkript types before the page's script runs.)
         strgDAmZeilenanfang: { schritte: [[frage1, '\x04'], [frage2, '4\n'], [frage3, '5\n'], [hinweis, '\n']], nachDemStart: true },
         // Inside a line it hands over what is typed, and the line goes on.
         strgDInDerZeile: { schritte: [[frage1, '3\x04'], ['3', '\n'], [frage2, '4\n'], [frage3, '5\n'], [hinweis, '\n']], nachDemStart: true },
@@ -59,9 +58,15 @@ export function faelle({ frage1, frage2, frage3, hinweis }) {
         // Typed before the program is ready, as before it reads at a terminal: echoed at once, answered
         // in order.
         vorDemStart: { schritte: [[frage1, '3\n4\n'], [frage3, '5\n'], [hinweis, '\n']], vorher: 'vorDemStart', gehalten: true },
-        // Typed once the first frame is drawn, before the page's script runs: the field has the focus from
-        // that frame on, and what it took is typed when the script starts.
+        // Typed once the first frame is drawn, before the page's script runs (from its data block, its file
+        // or the worker's cache): the page's first script keeps each key of the console's, in order, and
+        // holds back the browser's own meaning of it; the console takes them when it starts.
         vorDemSkript: { schritte: [[frage1, '3\n4\b4\n'], [frage3, '5\n'], [hinweis, '\n']], vorher: 'vorDemSkript', gehalten: true },
+        strgDVorDemSkript: { schritte: [[frage1, '\x04'], [frage2, '4\n'], [frage3, '5\n'], [hinweis, '\n']], vorher: 'vorDemSkript', gehalten: true },
+        strgCVorDemSkript: {
+            schritte: [[frage1, '3\x03']], vorher: 'vorDemSkript', gehalten: true, unterbrochen: true,
+            ende: 'Das Programm ist mit Strg+C abgebrochen.',
+        },
         // Longer than the program's room for a line: a terminal would cut it at its own limit (4,095
         // bytes on Linux), the page hands it over whole, and the program's rules decide. The first
         // 65,536 bytes are no answer, the rest is one too large.

@@ -6,10 +6,13 @@
 //                    every file
 //   jsAlsText        .js served as text: the worker is refused
 // Each in a fresh browser: opened once, until the line says the app is kept; the server stopped and
-// the app opened again, cases typed, each screen byte for byte the native program's; then the next
-// version uploaded over it, which shows at the second opening after (each opened from a link), and is
-// kept whole. With .js as text, the program runs, nothing is kept, and the line says that the server is
-// at fault.
+// the app opened again, cases typed, each screen byte for byte the native program's. Then the next
+// version uploaded over it, in a fresh browser each time, with the files' dates as a folder unzipped on
+// the server has them (a build's, long past): opened again from a link or by its address, or shown
+// again without a navigation (an app on the home screen brought back to the front), the page runs the
+// new version in the same tab, kept whole: at once where no key has been used, and at the next opening
+// where a key was used when it was kept. With .js as text, the program runs, nothing is kept, and the
+// line says that the server is at fault.
 //   node gastgeber.mjs SERVER PATH BROWSER FOLDER BUILD.json DIALOG345 PROGRAM... [--nur WAY]
 //                      [--arbeiter-wie-bisher]
 //     SERVER nginx, apache2, lighttpd or caddy, PATH its program; BROWSER chromium, firefox or webkit;
@@ -17,7 +20,7 @@
 //     native program (the screens); --nur: only that way; --arbeiter-wie-bisher: the worker that kept
 //     the redirected answer as it came, so that the run must fail
 import { spawn } from 'node:child_process';
-import { chmodSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { get } from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
@@ -27,7 +30,7 @@ import { oeffnen } from './browser.mjs';
 import { mitBildschirmen } from './faelle.mjs';
 import { ORDNER } from './ordner.mjs';
 import {
-    aktiv, arbeiterDaten, behalten, freierPort, ganz, gefragt, laeuft, pruefung, standIst, titel, warten, zweiteVersion,
+    aktiv, arbeiterDaten, behalten, freierPort, ganz, gefragt, laeuft, pause, pruefung, standIst, titel, warten, zweiteVersion,
 } from './pruefung.mjs';
 
 const hier = path.dirname(fileURLToPath(import.meta.url));
@@ -59,10 +62,17 @@ chmodSync(tmp, 0o755);
 const ordnerB = zweiteVersion(bauen, path.join(tmp, 'zweite', 'seitenpruefung'));
 const wurzel = path.join(tmp, 'www');
 const hochgeladen = path.join(wurzel, ORDNER);
-// The whole folder, as a teacher uploads it over the one before.
+// The whole folder, as a teacher uploads it over the one before: unzipped on the server, its files
+// keep the date of their build (the first version's a year back, the next's two days), which the
+// server gives as their Last-Modified, and which makes a browser hold them fresh for long.
+const TAG = 24 * 3600;
 function hochladen(ordner) {
     rmSync(hochgeladen, { recursive: true, force: true });
     cpSync(ordner, hochgeladen, { recursive: true });
+    const gebaut = Date.now() / 1000 - (ordner === ordnerA ? 365 : 2) * TAG;
+    for (const name of readdirSync(hochgeladen)) {
+        utimesSync(path.join(hochgeladen, name), gebaut, gebaut);
+    }
     if (wieBisher) {
         const arbeiter = path.join(hochgeladen, 'offline.js');
         writeFileSync(arbeiter, readFileSync(arbeiter, 'utf8').replace(/^const sauber = .*$/m, 'const sauber = async (antwort) => antwort;'));
@@ -153,6 +163,57 @@ async function vonEinemLink(browser) {
     await warten(async () => (await titel(browser).catch(() => '')).startsWith('seitenpruefung'), 'opened from a link');
 }
 
+// The next version uploaded while a fresh browser has the first kept and open, and then: STEP(BROWSER)
+// until the page runs the new version, or not. A page with a key used (a 3 typed) runs on under it,
+// with the key where it was, and says that the new version is loaded.
+const [titelA, titelB] = [ordnerA, ordnerB].map((o) => `seitenpruefung ${arbeiterDaten(o).version}`);
+const wiederGezeigt = (browser) => browser.ausfuehren(() => document.dispatchEvent(new Event('visibilitychange')));
+async function mitTaste(browser) {
+    await browser.tippen('3');
+    await wiederGezeigt(browser);
+    const zeile = await standIst(browser, 'neuGeladen');
+    await pause(1000);
+    const [jetzt, getippt] = [await titel(browser), await browser.ausfuehren(() => document.getElementById('zeile').textContent)];
+    if (jetzt !== titelA || getippt !== '3') {
+        throw new Error(`after a key, the new version kept, it runs "${jetzt}" with "${getippt}" typed, saying ${JSON.stringify(zeile.text)}`);
+    }
+}
+const NEUE_VERSION = [
+    ['ohneTaste_vonEinemLink', (browser) => vonEinemLink(browser)],
+    ['ohneTaste_perAdresse', (browser) => browser.laden(adresse)],
+    ['ohneTaste_wiederGezeigt', (browser) => wiederGezeigt(browser)],
+    ['mitTaste_vonEinemLink', async (browser) => {
+        await mitTaste(browser);
+        await vonEinemLink(browser);
+    }],
+    ['mitTaste_perAdresse', async (browser) => {
+        await mitTaste(browser);
+        await browser.laden(adresse);
+    }],
+];
+async function mitNeuerVersion(schritt) {
+    const browser = await oeffnen(browserName, {});
+    try {
+        hochladen(ordnerA);
+        await vonEinemLink(browser);
+        await standIst(browser, 'gespeichert');
+        await aktiv(browser);
+        await gefragt(browser);
+        await laeuft(browser);
+        hochladen(ordnerB);
+        await schritt(browser);
+        const neu = await warten(async () => (await titel(browser).catch(() => '')) === titelB, `ran ${titelB}`).catch(() => false);
+        const zeile = await standIst(browser, 'gespeichert');
+        let kept = {};
+        await warten(async () => ganz(kept = await behalten(browser), ordnerB), 'kept the new version alone').catch(() => {});
+        return [neu && ganz(kept, ordnerB) && browser.fehler.length === 0,
+            `it runs "${await titel(browser)}", saying ${JSON.stringify(zeile.text)}; kept ${JSON.stringify(kept)}; ` +
+            `errors: ${browser.fehler.join('; ')}`];
+    } finally {
+        await browser.beenden();
+    }
+}
+
 try {
     for (const weise of nur ? [nur] : Object.keys(WEISEN)) {
         hochladen(ordnerA);
@@ -195,29 +256,21 @@ try {
                     return durchlaufen(browser, tabelle[name]);
                 });
             }
-            // The next version uploaded: the first opening after still the one kept, the second the new,
-            // each opened as from a link or the home screen.
-            await gefragt(browser);
-            hochladen(ordnerB);
-            server = await starten(weise);
-            // (A browser that looked for the new worker by itself as the app was opened may show it at
-            // the first opening already; then the line says that it is kept.)
-            await pruefen(`${weise}_neueVersionBeimZweitenOeffnen`, async () => {
-                await vonEinemLink(browser);
-                const erstes = await titel(browser);
-                const [a, b] = [ordnerA, ordnerB].map((o) => `seitenpruefung ${arbeiterDaten(o).version}`);
-                await standIst(browser, erstes === b ? 'gespeichert' : 'neuGeladen');
-                await vonEinemLink(browser);
-                const zweites = await titel(browser);
-                await standIst(browser, 'gespeichert');
-                let kept = {};
-                await warten(async () => ganz(kept = await behalten(browser), ordnerB), 'kept the new version alone').catch(() => {});
-                return [[a, b].includes(erstes) && zweites === b && ganz(kept, ordnerB), `the first opening after the upload: "${erstes}", the second: "${zweites}"; kept ${JSON.stringify(kept)}`];
-            });
             urteil(`${weise}_keinFehler`, browser.fehler.length === 0, browser.fehler.join('; '));
         } finally {
             await browser.beenden();
             await server.beenden();
+        }
+        if (weise !== 'jsAlsText') {
+            hochladen(ordnerA);
+            server = await starten(weise);
+            try {
+                for (const [zeile, schritt] of NEUE_VERSION) {
+                    await pruefen(`${weise}_neueVersion_${zeile}`, () => mitNeuerVersion(schritt));
+                }
+            } finally {
+                await server.beenden();
+            }
         }
     }
 } finally {

@@ -1,7 +1,8 @@
 // A web folder served from a path of the loopback, as from a school's server: the folder's own address
 // is its index.html. Every request is noted; what a file holds, and its type, the caller says.
 //   await ordnerServieren(DATEI, ANFRAGEN, { umleiten, ordner }): DATEI(NAME) gives { inhalt, art } of
-//   the folder's file NAME, or null for none, or a promise of either; each request's method and path
+//   the folder's file NAME, or null for none, or a promise of either (with abschneiden, one of
+//   ABSCHNEIDEN's ways, the server ends in the middle of the file, and then every connection is cut); each request's method and path
 //   go to the list ANFRAGEN; umleiten: .../index.html is redirected to the folder's address, as hosts
 //   with "clean URLs" do; ordner: the folder's path, ORDNER unless given ('/': the folder's files at
 //   the site's root). The folder's address without its last slash is redirected to it, as every host
@@ -24,6 +25,20 @@ export function ausDemOrdner(ordner, name) {
         return null;
     }
 }
+
+// A server that ends while it sends a file, as Python's http.server that is stopped: the first half of
+// the file in an answer of HTTP/1.0 or 1.1, with the length of the whole or without one (HTTP/1.0's
+// answer then ends where the connection closes).
+export const ABSCHNEIDEN = {
+    http10MitLaenge: ['HTTP/1.0', true],
+    http10OhneLaenge: ['HTTP/1.0', false],
+    http11MitLaenge: ['HTTP/1.1', true],
+};
+const abschneiden = (socket, { inhalt, art, abschneiden: weise }) => {
+    const [protokoll, mitLaenge] = ABSCHNEIDEN[weise];
+    const kopf = `${protokoll} 200 OK\r\nContent-Type: ${art}\r\n${mitLaenge ? `Content-Length: ${inhalt.length}\r\n` : ''}\r\n`;
+    socket.end(Buffer.concat([Buffer.from(kopf), inhalt.subarray(0, inhalt.length >> 1)]));
+};
 
 export async function ordnerServieren(datei, anfragen, { umleiten = false, ordner = ORDNER } = {}) {
     const netz = { getrennt: false };
@@ -49,6 +64,9 @@ export async function ordnerServieren(datei, anfragen, { umleiten = false, ordne
             anfrage.socket.destroy();
         } else if (gefunden === null) {
             antwort.writeHead(404).end();
+        } else if (gefunden.abschneiden) {
+            abschneiden(anfrage.socket, gefunden);
+            netz.getrennt = true;
         } else {
             antwort.writeHead(200, { 'Content-Type': gefunden.art }).end(gefunden.inhalt);
         }

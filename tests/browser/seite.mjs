@@ -59,6 +59,20 @@ const BEOBACHTER = `(() => {
     document.addEventListener('securitypolicyviolation', (e) => fehler.push('CSP violation: ' + e.violatedDirective + ' ' + e.blockedURI));
     const echt = console.error.bind(console);
     console.error = (...teile) => { fehler.push('console error: ' + teile.join(' ')); echt(...teile); };
+    // Every key, and whether the page took it from the browser (its default prevented).
+    window.tasten = [];
+    addEventListener('keydown', (e) => window.tasten.push([e.key, e.defaultPrevented]));
+    // The page's script held where it waits for the first frame to be drawn, until the test lets it go,
+    // where the address's query asks for it: so a page from the worker's cache, which has this variant alone,
+    // can be held too.
+    if (location.search === '?vorDemSkript') {
+        const echt = window.requestAnimationFrame;
+        window.requestAnimationFrame = (schritt) => {
+            window.requestAnimationFrame = echt;
+            window.freigeben = () => echt(schritt);
+            return 0;
+        };
+    }
     // Every piece given to the live region, in order, from the page's start (they leave it again).
     window.angesagt = [];
     new MutationObserver((aenderungen) => aenderungen.forEach((a) => a.target.id === 'ansage' &&
@@ -72,15 +86,6 @@ const VORHER = {
         WebAssembly.compile = (code) => new Promise((fertig) => {
             window.freigeben = () => fertig(kompilieren.call(WebAssembly, code));
         });
-    }`,
-    // The page's script held where it waits for the first frame to be drawn, until the test lets it go.
-    vorDemSkript: `{
-        const echt = window.requestAnimationFrame;
-        window.requestAnimationFrame = (schritt) => {
-            window.requestAnimationFrame = echt;
-            window.freigeben = () => echt(schritt);
-            return 0;
-        };
     }`,
     // After the first answer, the room for the saved stack taken away: the next save of the stack, at the
     // second read, runs past its end, and the module traps.
@@ -207,15 +212,19 @@ function ausDerVariante(name) {
 }
 const { adresse: ordnerAdresse, server: ordnerServer } = offline ? await ordnerServieren(ausDerVariante, eigene, { umleiten }) : {};
 if (offline) {
-    // What a case's own script tries is the page's, however it came: those cases run over http and from a file.
+    // What a case's own script tries is the page's, however it came: those cases run over http and from a
+    // file. (The page held before its script is the observer's, at an address of its own.)
     for (const [name, fall] of Object.entries(tabelle)) {
-        if (fall.vorher) {
+        if (fall.vorher && fall.vorher !== 'vorDemSkript') {
             delete tabelle[name];
         }
     }
 }
 const tmp = mkdtempSync(path.join(os.tmpdir(), 'seite-'));
 const adresse = (variante = '') => {
+    if (variante === 'vorDemSkript') {
+        return `${adresse()}?vorDemSkript`;
+    }
     if (offline) {
         return ordnerAdresse;
     }
@@ -253,6 +262,7 @@ const zustand = () => browser.ausfuehren(() => {
         fokus: document.activeElement?.id ?? '',
         ende: meldung.hidden ? document.getElementById('endeText').textContent : meldung.textContent,
         fehler: window.beobachtet ?? ['the observer did not run'],
+        tasten: window.tasten ?? [],
     };
 });
 async function warten(bedingung, was) {
@@ -429,6 +439,12 @@ function gezeigt(fall, z) {
     }
     if (!endeGut) {
         return `it ended with ${JSON.stringify(z.ende)}, not ${fall.ende}`;
+    }
+    // Each key typed before the page's script ran was the console's: the browser did nothing of its own
+    // with it (Ctrl+D's bookmark).
+    const gelassen = z.tasten.filter(([taste, genommen]) => !genommen && !['Control', 'Shift'].includes(taste)).map(([taste]) => taste);
+    if (fall.vorher === 'vorDemSkript' && gelassen.length) {
+        return `the browser had its own way with ${JSON.stringify(gelassen)}`;
     }
     return z.fehler.length ? z.fehler.join('; ') : null;
 }
@@ -1006,7 +1022,7 @@ try {
         // The page's own load each time, and not one request more: over http as the server saw them, from a
         // file as the browser's driver reports them (Firefox's reports no load of a file, WebKit's none at
         // all); to any other host as the driver or, for WebKit, the proxy saw them.
-        const eigen = (a) => a.endsWith('/seitenpruefung.html') || (offline && new URL(a).pathname.startsWith(ORDNER));
+        const eigen = (a) => new URL(a).pathname.endsWith('/seitenpruefung.html') || (offline && new URL(a).pathname.startsWith(ORDNER));
         const andere = [...fremde, ...(browser.geladen ?? []).filter((a) => !eigen(a))];
         const anzahl = offline || (weg === 'http' ? eigene.length === ladungen : (browser.geladen?.length ?? 0) <= ladungen);
         urteil('keineAnfrage', andere.length === 0 && anzahl,

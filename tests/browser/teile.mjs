@@ -3,8 +3,8 @@
 // edit, case by case; a run in the console (durchgang.js, on zeilendisziplin.js): what its program
 // writes first against the recorded prompt, and the run once it has ended; and the texts of the line that
 // says whether the app is kept (speicherstand.js), each as the teachers' page quotes it (what follows
-// its first colon, a version as "…"), and the page's message where its script's file did not arrive
-// (seite.html), whole.
+// its first colon, a version as "…"), and the page's messages where its script's file did not arrive
+// (ankunft.js), whole, a file's name as "…".
 //   node teile.mjs SEITE_FOLDER TEACHERS.md
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -12,14 +12,13 @@ import path from 'node:path';
 import process from 'node:process';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import vm from 'node:vm';
 
 const [seiteOrdner, lehrkraefte] = process.argv.slice(2);
 const teil = (datei) => import(pathToFileURL(path.join(seiteOrdner, datei)).href);
 const { tasteDeuten, eingabeDeuten } = await teil('tasten.js');
 const { STAENDE } = await teil('speicherstand.js');
 const { durchgangBeginnen } = await teil('durchgang.js');
-const seiteHtml = path.join(seiteOrdner, 'seite.html');
+const { NICHT_ANGEKOMMEN } = await teil('ankunft.js');
 const taste = (key, mehr = {}) => ({ key, ctrlKey: false, altKey: false, metaKey: false, isComposing: false, ...mehr });
 const STRG = { ctrlKey: true };
 // [name, key event, text selected, what the console does (null: the browser's default)]
@@ -122,9 +121,6 @@ for (const [name, text] of Object.entries(STAENDE)) {
     const zitat = text('…').slice(text('…').indexOf(': ') + 2);
     test(`stand_${name}`, () => assert.ok(seite.includes(zitat), `${lehrkraefte} does not quote "${zitat}"`));
 }
-test('meldung_skriptNichtAngekommen', () => {
-    const quelle = readFileSync(seiteHtml, 'utf8').match(/textContent: ((?:'[^']*'[\s+]*)+),/);
-    assert.ok(quelle, `${seiteHtml} has no message for a script that did not arrive`);
-    const zitat = vm.runInNewContext(quelle[1]);
-    assert.ok(seite.includes(zitat), `${lehrkraefte} does not quote "${zitat}"`);
-});
+for (const [name, text] of Object.entries(NICHT_ANGEKOMMEN)) {
+    test(`nichtAngekommen_${name}`, () => assert.ok(seite.includes(text('…')), `${lehrkraefte} does not quote "${text('…')}"`));
+}

@@ -13,14 +13,15 @@
 //     FOLDER      the web folder as the build made it
 //     BUILD.json  the command that made it, but for the version and its targets: the second version
 //                 is made with it
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
 import { get } from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import process from 'node:process';
 import { pathToFileURL } from 'node:url';
+import { NICHT_ANGEKOMMEN } from '../../seite/ankunft.js';
 import { oeffnen } from './browser.mjs';
-import { artVon, ausDemOrdner, ORDNER, ordnerServieren } from './ordner.mjs';
+import { ABSCHNEIDEN, artVon, ausDemOrdner, ORDNER, ordnerServieren } from './ordner.mjs';
 import {
     aktiv, arbeiterDaten, behalten, bis, FRIST, ganz, gefragt, laeuft, pause, pruefung, raumServer, stand, standIst, titel, warten,
     zweiteVersion,
@@ -34,21 +35,29 @@ const versionA = arbeiterDaten(ordnerA).version;
 const versionB = arbeiterDaten(ordnerB).version;
 
 // What the server has now: the folder, whether it gives the worker as a script, the worker of which
-// folder (another's: a folder half uploaded), and a file that it gives a second late (langsam), so
-// that the page can be seen keeping the app.
+// folder (another's: a folder half uploaded), and a file that it gives late (langsam, by
+// verzoegerung ms, a second unless set), so that the page can be seen keeping the app; when it gave it.
 // and the file at whose request the connection breaks (abbrechen), once the file abbrechenNach has been
-// asked for (a request left over from the row before must not break it before its page has loaded).
-const server = { ordner: ordnerA, arbeiterArt: artVon('offline.js'), arbeiterAus: null, langsam: null, abbrechen: null, abbrechenNach: null };
+// asked for (a request left over from the row before must not break it before its page has loaded):
+// at once, or (abschneiden, one of ABSCHNEIDEN's ways) in the middle of the file.
+const server = {
+    ordner: ordnerA, arbeiterArt: artVon('offline.js'), arbeiterAus: null, langsam: null, verzoegerung: 1000, gegeben: 0,
+    abbrechen: null, abbrechenNach: null, abschneiden: null,
+};
 const anfragen = [];
 const { adresse, server: http, netz } = await ordnerServieren(async (name) => {
     const datei = ausDemOrdner(name === 'offline.js' ? server.arbeiterAus ?? server.ordner : server.ordner, name);
     if (name === server.langsam) {
-        await pause(1000);
+        await pause(server.verzoegerung);
+        server.gegeben = Date.now();
     }
     if (name === server.abbrechenNach) {
         server.abbrechenNach = null;
     }
     if (name === server.abbrechen && server.abbrechenNach === null) {
+        if (server.abschneiden) {
+            return { ...datei, abschneiden: server.abschneiden };
+        }
         netz.getrennt = true;
     }
     return datei && name === 'offline.js' ? { ...datei, art: server.arbeiterArt } : datei;
@@ -98,6 +107,31 @@ try {
             const kept = await warten(async () => ganz(await behalten(browser), ordnerA), 'kept the first version whole');
             return [kept && zeile.text.includes(` ${versionA} `), `the line says ${JSON.stringify(zeile)}`];
         });
+        // Keys typed at the first frame of a slow first visit, while the page's script is still on its
+        // way (opened from a page of the folder's, as from a link), reach the program once it runs: echoed
+        // at once, as a terminal echoes what is typed ahead, and answered in order.
+        await pruefen('tastenBeimLangsamenErstenBesuch', async () => {
+            await browser.laden(`${adresse}lizenzen.html`);
+            await vergessen(browser);
+            Object.assign(server, { langsam: 'seitenpruefung.js', verzoegerung: 3000, gegeben: 0 });
+            try {
+                await browser.ausfuehren((a) => { location.href = a; }, adresse);
+                // (the page before may answer, or none while the new one comes)
+                await warten(() => browser.ausfuehren(() => document.getElementById('bildschirm')?.textContent.endsWith(': ') &&
+                    document.activeElement?.id === 'tasten').catch(() => false), 'showed its first prompt and the cursor');
+                for (const taste of '3\n4\b4\n5\n') {
+                    await browser.tippen(taste);
+                }
+                const getippt = Date.now();
+                await laeuft(browser);
+                const text = await bis(browser, () => document.getElementById('bildschirm').textContent.includes('ist rechtwinklig') &&
+                    document.getElementById('bildschirm').textContent, 'answered the keys');
+                return [getippt < server.gegeben && /^[^\n]*: 3\n4\n5\n[^\n]*: [^\n]*: ist rechtwinklig\n/.test(text),
+                    `typed ${server.gegeben - getippt} ms before the script was sent; it shows ${JSON.stringify(text)}`];
+            } finally {
+                Object.assign(server, { langsam: null, verzoegerung: 1000 });
+            }
+        });
         // Opened again, kept: the line never says that the app is being kept, from the page's load until
         // a second after it says that the app is kept. (The line stays empty until the worker has answered:
         // under load, Firefox takes more than a second for that.)
@@ -113,28 +147,72 @@ try {
             }
             return [!staende.has('laedt') && gespeichertAb !== null, `the line was ${JSON.stringify([...staende])}`];
         });
-        // Uploaded over it: the first opening after still shows the version it has, fetches the new one,
-        // and says that it opens next time; the second opening shows it, and says it is kept.
-        await pruefen('neueVersionBeimZweitenOeffnen', async () => {
+        // Uploaded over it, the new version starts in the same tab, never under a learner's typing: where
+        // no key has been used, the first opening after the upload loads it itself once its worker keeps
+        // it; after a key, the page runs on and says that the new version starts with "Neu starten" or at
+        // the next opening, and it does, at the restart (after Ctrl+C) or at the second opening. (One
+        // file of the new version comes a second late, so that the key comes before it is kept.)
+        const aufDerAltenVersion = async () => {
+            await vergessen(browser);
+            server.ordner = ordnerA;
+            await browser.laden(adresse);
+            await standIst(browser, 'gespeichert');
             await aktiv(browser);
             await gefragt(browser);
-            server.ordner = ordnerB;
-            await browser.laden(adresse);
-            const erstes = await titel(browser);
-            const danach = await standIst(browser, 'neuGeladen');
-            // (how soon, at the latest, from the navigation's start: a figure, not a gate)
-            console.log(`the line said that the new version is loaded ${Math.round(await browser.ausfuehren(() => performance.now()))} ms after the opening`);
-            // (the version before goes once the new one is active)
+            Object.assign(server, { ordner: ordnerB, langsam: arbeiterDaten(ordnerB).dateien.at(-1)[0] });
+        };
+        const aufDerNeuen = async () => {
+            const neu = `seitenpruefung ${versionB}`;
+            const da = await warten(async () => (await titel(browser).catch(() => '')) === neu, `ran ${versionB}`).catch(() => false);
+            const zeile = await standIst(browser, 'gespeichert');
             let b = {};
             await warten(async () => ganz(b = await behalten(browser), ordnerB), 'kept the new version alone').catch(() => {});
-            await browser.laden(adresse);
-            const zweites = await titel(browser);
-            const zuletzt = await standIst(browser, 'gespeichert');
-            return [erstes === `seitenpruefung ${versionA}` && danach.text.includes(` ${versionB} `) && ganz(b, ordnerB) &&
-                zweites === `seitenpruefung ${versionB}` && zuletzt.text.includes(` ${versionB} `),
-            `first opening after the upload: "${erstes}", saying ${JSON.stringify(danach.text)}; the second: "${zweites}", ` +
-                `saying ${JSON.stringify(zuletzt.text)}; kept: ${JSON.stringify(b)}`];
-        });
+            return [da && zeile.text.includes(` ${versionB} `) && ganz(b, ordnerB),
+                `it runs "${await titel(browser)}", saying ${JSON.stringify(zeile.text)}; kept: ${JSON.stringify(b)}`];
+        };
+        const mitTaste = async () => {
+            await laeuft(browser);
+            await browser.tippen('3');
+            const zeile = await standIst(browser, 'neuGeladen');
+            await pause(1000);
+            const jetzt = await titel(browser);
+            const zeileJetzt = await browser.ausfuehren(() => document.getElementById('zeile').textContent);
+            return [jetzt === `seitenpruefung ${versionA}` && zeileJetzt === '3' && zeile.text.includes(` ${versionB} `),
+                `a second after the new version was kept it runs "${jetzt}" with "${zeileJetzt}" typed, saying ${JSON.stringify(zeile.text)}`];
+        };
+        const NEUE_VERSION = [
+            ['neueVersionOhneTaste', async () => {
+                await browser.laden(adresse);
+                const erstes = await titel(browser);
+                const [gut, warum] = await aufDerNeuen();
+                return [gut && erstes === `seitenpruefung ${versionA}`, `the opening after the upload ran "${erstes}" first; then ${warum}`];
+            }],
+            ['neueVersionBeimNeustart', async () => {
+                await browser.laden(adresse);
+                const [gut, warum] = await mitTaste();
+                await browser.tippen('\x03');
+                await browser.antippen('#nochmal');
+                const [neu, wie] = await aufDerNeuen();
+                return [gut && neu, `${warum}; after "Neu starten" ${wie}`];
+            }],
+            ['neueVersionBeimZweitenOeffnen', async () => {
+                await browser.laden(adresse);
+                const [gut, warum] = await mitTaste();
+                await browser.laden(adresse);
+                const [neu, wie] = await aufDerNeuen();
+                return [gut && neu, `${warum}; opened again, ${wie}`];
+            }],
+        ];
+        for (const [zeile, schritt] of NEUE_VERSION) {
+            await pruefen(zeile, async () => {
+                await aufDerAltenVersion();
+                try {
+                    return await schritt();
+                } finally {
+                    server.langsam = null;
+                }
+            });
+        }
         // The site's data cleared while the page is open (Chromium's own clearing; elsewhere the same by
         // the page's APIs): back on the page, the line says that nothing is kept any more.
         await pruefen('datenGeloescht', async () => {
@@ -189,19 +267,21 @@ try {
             return nichtsBehalten(frisch, 'version');
         });
         server.arbeiterAus = null;
-        // The connection breaks while the app is being kept (a school's wireless), or before its worker
-        // arrived: the line says so, and that the next opening tries again; and it does. (At a file that
-        // only the worker asks for, once it has been fetched: Chromium asks for the manifest and its
-        // icons itself. Each from a site without a worker: one left over would look for its update as
-        // the page opens.)
-        for (const [zeile, datei, nach, grund] of [['verbindungBeimSpeichernAbgebrochen', 'apple-touch-icon.png', 'offline.js', 'netz'],
-            ['verbindungVorDemArbeiterAbgebrochen', 'offline.js', null, 'skript']]) {
+        // The connection breaks while the app is being kept (a school's wireless, or the server stopped in
+        // the middle of a file), or before its worker arrived: the line says so, and that the next opening
+        // tries again; and it does. (At a file that only the worker asks for, once it has been fetched:
+        // Chromium asks for the manifest and its icons itself. Each from a site without a worker: one left
+        // over would look for its update as the page opens.)
+        const abgebrochen = [['verbindungBeimSpeichernAbgebrochen', 'apple-touch-icon.png', 'offline.js', 'netz', null],
+            ['verbindungVorDemArbeiterAbgebrochen', 'offline.js', null, 'skript', null],
+            ...Object.keys(ABSCHNEIDEN).map((weise) => [`beimSpeichernAbgeschnitten_${weise}`, 'apple-touch-icon.png', 'offline.js', 'netz', weise])];
+        for (const [zeile, datei, nach, grund, weise] of abgebrochen) {
             await pruefen(zeile, async () => {
                 await vergessen(frisch);
-                Object.assign(server, { abbrechen: datei, abbrechenNach: nach });
+                Object.assign(server, { abbrechen: datei, abbrechenNach: nach, abschneiden: weise });
                 await frisch.laden(adresse);
                 const [gut, warum] = await nichtsBehalten(frisch, grund);
-                server.abbrechen = null;
+                Object.assign(server, { abbrechen: null, abschneiden: null });
                 netz.getrennt = false;
                 await frisch.laden(adresse);
                 const wieder = await standIst(frisch, 'gespeichert');
@@ -209,23 +289,28 @@ try {
                 return [gut && wieder.name === 'gespeichert', `${warum}; opened again: ${JSON.stringify(wieder.text)}`];
             });
         }
-        // The connection breaks before the page's script has arrived: the page says so, and opened
-        // again with the network the program runs.
-        await pruefen('verbindungVorDemSkriptAbgebrochen', async () => {
-            await vergessen(frisch);
-            server.abbrechen = 'seitenpruefung.js';
-            await frisch.laden(adresse);
-            const meldung = await warten(() => frisch.ausfuehren(() => document.getElementById('meldung').textContent), 'said why')
-                .catch(() => '');
-            server.abbrechen = null;
-            netz.getrennt = false;
-            await frisch.laden(adresse);
-            await laeuft(frisch);
-            await vergessen(frisch);
-            return [meldung.startsWith('Das Programm kam nicht an: Die Verbindung brach ab'), `the page said ${JSON.stringify(meldung)}`];
-        });
-        // The browser says in its console that it refused the worker or a file; the page lets nothing escape.
-        const seitenfehler = frisch.fehler.filter((f) => f.startsWith('page error'));
+        // The connection breaks before the page's script has arrived, or in the middle of it: the page
+        // says so, and opened again with the network the program runs (nothing cut off stays behind).
+        for (const weise of [null, ...Object.keys(ABSCHNEIDEN)]) {
+            await pruefen(weise ? `skriptAbgeschnitten_${weise}` : 'verbindungVorDemSkriptAbgebrochen', async () => {
+                await vergessen(frisch);
+                Object.assign(server, { abbrechen: 'seitenpruefung.js', abschneiden: weise });
+                await frisch.laden(adresse);
+                const meldung = await warten(() => frisch.ausfuehren(() => document.getElementById('meldung').textContent), 'said why')
+                    .catch(() => '');
+                Object.assign(server, { abbrechen: null, abschneiden: null });
+                netz.getrennt = false;
+                await frisch.laden(adresse);
+                await laeuft(frisch);
+                await vergessen(frisch);
+                return [meldung === NICHT_ANGEKOMMEN.server(), `the page said ${JSON.stringify(meldung)}`];
+            });
+        }
+        // The browser says in its console that it refused the worker or a file (Firefox reports the
+        // script that arrived cut off, refused for its sum, as if it were the page's error); the page
+        // lets nothing escape.
+        const seitenfehler = frisch.fehler.filter((f) => f.startsWith('page error') &&
+            !/^page error: None of the “sha256” hashes in the integrity attribute match the content of the subresource at “[^”]*\/seitenpruefung\.js\?/.test(f));
         urteil('keinSeitenfehler', seitenfehler.length === 0, seitenfehler.join('; '));
         // The folder opened from a disk.
         await pruefen('alsDatei', async () => {
@@ -233,6 +318,16 @@ try {
             await laeuft(frisch);
             const zeile = await stand(frisch);
             return [zeile.name === 'datei', `the line says ${JSON.stringify(zeile)}`];
+        });
+        // Its index.html alone on a stick: the page says which file must stand beside it.
+        await pruefen('alsDateiAllein', async () => {
+            const allein = path.join(tmp, 'stick');
+            mkdirSync(allein);
+            copyFileSync(path.join(ordnerA, 'index.html'), path.join(allein, 'index.html'));
+            await frisch.laden(pathToFileURL(path.join(allein, 'index.html')).href);
+            const meldung = await warten(() => frisch.ausfuehren(() => document.getElementById('meldung').textContent), 'said why')
+                .catch(() => '');
+            return [meldung === NICHT_ANGEKOMMEN.datei('seitenpruefung.js'), `the page said ${JSON.stringify(meldung)}`];
         });
     } finally {
         server.arbeiterArt = artVon('offline.js');
@@ -336,19 +431,24 @@ try {
             await ohneSpeicher.beenden();
         }
     }
-    // A preview that runs no script shows the note, no dead console, and the licenses as they are.
+    // A preview that runs no script shows the note, no dead console, and the link to the licenses' own
+    // page, which shows them as they are, each marked English.
     const ohne = await oeffnen(browserName, { ohneSkript: true });
     try {
         await pruefen('ohneSkript', async () => {
             await ohne.laden(adresse);
-            const [text, konsole, lizenzen] = await ohne.ausfuehren(() => {
+            const [text, konsole, verweis] = await ohne.ausfuehren(() => {
                 document.getElementById('lizenzen').open = true;
+                const a = document.querySelector('#lizenzen a');
                 return [document.body.innerText, getComputedStyle(document.querySelector('main')).display,
-                    [...document.querySelectorAll('footer pre[lang="en"]')].filter((l) => l.getClientRects().length).length];
+                    a?.getClientRects().length ? a.href : ''];
             });
+            await ohne.laden(verweis || `${adresse}lizenzen.html`);
+            const lizenzen = await ohne.ausfuehren(() => [...document.querySelectorAll('pre[lang="en"]')].filter((l) => l.getClientRects().length).length);
             return [text.startsWith('Hier kann das Programm nicht laufen') && text.includes('Webadresse in Safari oder Chrome') &&
-                konsole === 'none' && lizenzen > 0,
-                `it shows ${JSON.stringify(text.slice(0, 120))}, the console's display: ${konsole}, ${lizenzen} licenses`];
+                konsole === 'none' && verweis === `${adresse}lizenzen.html` && lizenzen > 0,
+                `it shows ${JSON.stringify(text.slice(0, 120))}, the console's display: ${konsole}, the licenses' link ` +
+                `${JSON.stringify(verweis)}, ${lizenzen} licenses there`];
         });
     } finally {
         await ohne.beenden();
