@@ -32,7 +32,7 @@ const mitteMittel = (werte) => {
 
 // A page without its scripts, its notices, and the policy that would refuse the script which registers
 // the shell's worker.
-const huelle = (text) => text.replace(/<script\b.*?<\/script>\n?/gs, '').replace(/<noscript>(?!<p).*?<\/noscript>\n?/s, '')
+const huelle = (text) => text.replace(/<script\b.*?<\/script>\n?/gs, '').replace(/<noscript>(?!<p class).*?<\/noscript>\n?/s, '')
     .replace(/<meta http-equiv="Content-Security-Policy"[^>]*>\n?/, '');
 const arbeit = mkdtempSync(path.join(os.tmpdir(), 'bench-'));
 const huelleDatei = path.join(arbeit, 'huelle.html');

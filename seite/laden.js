@@ -28,7 +28,8 @@ globalThis.tastenVorher = {
     },
 };
 
-// The console's script, once the frame with the first prompt is drawn. In the web folder it comes from
+// The console's script, once the frame with the first prompt is drawn: nothing that it needs is asked
+// for before then. In the web folder it comes from
 // its file, which the data block names with its sum: a file that arrives cut off (a connection that
 // ended in the middle of it) is refused for its sum, where a browser would run what came, and is
 // asked for once more past the browser's cache, which then keeps the whole file instead. From a disk
@@ -50,4 +51,19 @@ const skriptLaden = (nochmal) => {
     }
     document.body.append(skript);
 };
-requestAnimationFrame(() => setTimeout(() => skriptLaden(false)));
+// The first frame's callbacks run before it is drawn, and the browser may show it later still: the
+// script is asked for once the browser says that the page's first text is shown (its first
+// contentful paint), at the latest half a second on; where it says nothing of that, a frame on.
+requestAnimationFrame(() => {
+    let laden = () => {
+        laden = () => {};
+        skriptLaden(false);
+    };
+    if (PerformanceObserver.supportedEntryTypes?.includes('paint')) {
+        new PerformanceObserver((liste) => liste.getEntriesByName('first-contentful-paint').length && laden())
+            .observe({ type: 'paint', buffered: true });
+        setTimeout(() => laden(), 500);
+    } else {
+        requestAnimationFrame(() => laden());
+    }
+});

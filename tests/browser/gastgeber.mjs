@@ -164,7 +164,8 @@ async function vonEinemLink(browser) {
 }
 
 // The next version uploaded while a fresh browser has the first kept and open, and then: STEP(BROWSER)
-// until the page runs the new version, or not. A page with a key used (a 3 typed) runs on under it,
+// until the page runs the new version, or not. (The server is started anew after the upload, as if it
+// came a while before: lighttpd holds what it knows of a file for a second or two.) A page with a key used (a 3 typed) runs on under it,
 // with the key where it was, and says that the new version is loaded.
 const [titelA, titelB] = [ordnerA, ordnerB].map((o) => `seitenpruefung ${arbeiterDaten(o).version}`);
 const wiederGezeigt = (browser) => browser.ausfuehren(() => document.dispatchEvent(new Event('visibilitychange')));
@@ -191,16 +192,19 @@ const NEUE_VERSION = [
         await browser.laden(adresse);
     }],
 ];
-async function mitNeuerVersion(schritt) {
+async function mitNeuerVersion(weise, schritt) {
+    hochladen(ordnerA);
+    let server = await starten(weise);
     const browser = await oeffnen(browserName, {});
     try {
-        hochladen(ordnerA);
         await vonEinemLink(browser);
         await standIst(browser, 'gespeichert');
         await aktiv(browser);
         await gefragt(browser);
         await laeuft(browser);
+        await server.beenden();
         hochladen(ordnerB);
+        server = await starten(weise);
         await schritt(browser);
         const neu = await warten(async () => (await titel(browser).catch(() => '')) === titelB, `ran ${titelB}`).catch(() => false);
         const zeile = await standIst(browser, 'gespeichert');
@@ -211,6 +215,7 @@ async function mitNeuerVersion(schritt) {
             `errors: ${browser.fehler.join('; ')}`];
     } finally {
         await browser.beenden();
+        await server.beenden();
     }
 }
 
@@ -262,14 +267,8 @@ try {
             await server.beenden();
         }
         if (weise !== 'jsAlsText') {
-            hochladen(ordnerA);
-            server = await starten(weise);
-            try {
-                for (const [zeile, schritt] of NEUE_VERSION) {
-                    await pruefen(`${weise}_neueVersion_${zeile}`, () => mitNeuerVersion(schritt));
-                }
-            } finally {
-                await server.beenden();
+            for (const [zeile, schritt] of NEUE_VERSION) {
+                await pruefen(`${weise}_neueVersion_${zeile}`, () => mitNeuerVersion(weise, schritt));
             }
         }
     }

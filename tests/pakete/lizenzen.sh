@@ -43,10 +43,10 @@ for paket in "$pakete"/*; do
     art=$(artVon "$(basename "$paket")")
     case "$art" in
     seite) seiten+=("$paket"); continue ;;
-    # The web folder is the page as index.html, with the page's notices.
+    # The web folder is the page as index.html, with the page's notices as a page of their own.
     web)
         mkdir -p "$tmp/web" && (cd "$tmp/web" && cmake -E tar xf "$paket")
-        seiten+=("$tmp/web/seitenpruefung/index.html")
+        seiten+=("$tmp/web/seitenpruefung/lizenzen.html")
         continue ;;
     "") echo "$(basename "$paket") is of no kind of $arten: its notices are checked for none"; fehler=1; continue ;;
     esac
@@ -121,7 +121,7 @@ for paket in "$pakete"/*; do
     fi
     echo "$(basename "$paket"): the notices of" $(basename -a $bibliotheken)
 done
-# The page, and the web folder's, carry them in themselves: the program's license, BIBLIOTHEKEN.txt
+# The page, and the web folder's page of the notices, carry them in themselves: the program's license, BIBLIOTHEKEN.txt
 # naming every library, and each library's copyright file, as the page's text shows them.
 for seite in ${seiten[@]+"${seiten[@]}"}; do
     dateien=("$(dirname "$0")/../../LICENSE")

@@ -3,9 +3,9 @@
 use without the network, from any path of a server: its files and no other; a manifest with a German
 name and short name, its own folder as start and scope, a standalone display, colours, icons of 192 and
 512 px (one maskable) that are what they say; Safari's icon of 180 px and tags; the single page's script
-as a file of its own, which the page names with its sum; a policy that adds to the single page's only
-what the worker, the manifest and that file need; only relative addresses; and a worker that keeps each
-of these files under its sum.
+as a file of its own, which the page names with its sum, and the notices as a page of their own, which
+the page links to; a policy that adds to the single page's only what the worker, the manifest and those
+files need; only relative addresses; and a worker that keeps each of these files under its sum.
 
     webOrdner.py FOLDER PAGE      (PAGE: the single page, seitenpruefung-<version>.html)
 """
@@ -88,7 +88,7 @@ def main():
         pruefe(not re.match(r"^(/|[a-z]+:)", adresse) or adresse.startswith("data:"), f"index.html names {adresse}")
     web, datei = policy(index), policy(einzeln)
     dazu = {k: v for k, v in web.items() if datei.get(k) != v}
-    pruefe(dazu == {"img-src": "data: 'self'", "manifest-src": "'self'", "worker-src": "'self'",
+    pruefe(dazu == {"img-src": "data: 'self'", "manifest-src": "'self'", "worker-src": "'self'", "connect-src": "'self'",
                     "script-src": datei.get("script-src", "").replace(" 'wasm", " 'self' 'wasm")},
            f"the folder's policy differs from the single page's in {dazu}")
     # The script: the single page's, as a file whose address changes with it.
@@ -96,8 +96,14 @@ def main():
     skript = (ordner / "seitenpruefung.js").read_bytes()
     pruefe(daten is not None and skript == daten.group(1).encode("utf-8"), "seitenpruefung.js is not the single page's script")
     adresse = f"seitenpruefung.js?{hashlib.sha256(skript).hexdigest()[:16]}"
-    pruefe(f'<script type="text/plain" id="skript" data-datei="{adresse}"></script>' in index,
-           f"index.html does not name its script as {adresse}")
+    summe = "sha256-" + base64.b64encode(hashlib.sha256(skript).digest()).decode()
+    pruefe(f'<script type="text/plain" id="skript" data-datei="{adresse}" data-summe="{summe}"></script>' in index,
+           f"index.html does not name its script as {adresse} with its sum {summe}")
+    # The notices: the single page's, on a page of their own, which the folder's page links to.
+    lizenzen = (ordner / "lizenzen.html").read_text(encoding="utf-8")
+    abschnitte = re.findall(r"<h2>.*?</pre>", einzeln, re.S)
+    pruefe(abschnitte and all(a in lizenzen for a in abschnitte) and not re.search(r"<pre lang", index),
+           "lizenzen.html does not hold the single page's notices, or index.html holds them too")
 
     for warum in fehler:
         print(warum)
