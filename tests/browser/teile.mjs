@@ -4,8 +4,9 @@
 // writes first against the recorded prompt, and the run once it has ended; and the texts of the line that
 // says whether the app is kept (speicherstand.js), each as the teachers' page quotes it (what follows
 // its first colon, a version as "…"), and the page's messages where its script's file did not arrive
-// (ankunft.js), whole, a file's name as "…".
-//   node teile.mjs SEITE_FOLDER TEACHERS.md
+// (ankunft.js), whole, a file's name as "…"; each of them also as the web folder's LIESMICH.txt quotes
+// it, in its ASCII spelling (ae for ä, "..." for a version), the file's name as it is.
+//   node teile.mjs SEITE_FOLDER TEACHERS.md LIESMICH.txt
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -13,7 +14,7 @@ import process from 'node:process';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
-const [seiteOrdner, lehrkraefte] = process.argv.slice(2);
+const [seiteOrdner, lehrkraefte, liesmich] = process.argv.slice(2);
 const teil = (datei) => import(pathToFileURL(path.join(seiteOrdner, datei)).href);
 const { tasteDeuten, eingabeDeuten } = await teil('tasten.js');
 const { STAENDE } = await teil('speicherstand.js');
@@ -123,4 +124,11 @@ for (const [name, text] of Object.entries(STAENDE)) {
 }
 for (const [name, text] of Object.entries(NICHT_ANGEKOMMEN)) {
     test(`nichtAngekommen_${name}`, () => assert.ok(seite.includes(text('…')), `${lehrkraefte} does not quote "${text('…')}"`));
+}
+const ASCII = { ä: 'ae', ö: 'oe', ü: 'ue', Ä: 'Ae', Ö: 'Oe', Ü: 'Ue', ß: 'ss', '„': '"', '“': '"', '…': '...' };
+const ascii = (text) => text.replace(/[äöüÄÖÜß„“…]/g, (z) => ASCII[z]);
+const zettel = readFileSync(liesmich, 'utf8').replace(/\s+/g, ' ');
+for (const [name, text] of [...Object.entries(STAENDE).map(([n, t]) => [`stand_${n}`, t('…').slice(t('…').indexOf(': ') + 2)]),
+    ...Object.entries(NICHT_ANGEKOMMEN).map(([n, t]) => [`nichtAngekommen_${n}`, t('seitenpruefung.js')])]) {
+    test(`liesmich_${name}`, () => assert.ok(zettel.includes(ascii(text)), `${liesmich} does not quote "${ascii(text)}"`));
 }

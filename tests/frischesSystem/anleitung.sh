@@ -3,7 +3,8 @@
 # on a Debian 12 or 13 made for the purpose (frischesDebian.sh): as an ordinary user with sudo, line by
 # line, failing on the first line that fails. The line that starts the program gets the answers 3, 4 and
 # 5 and must show the whole dialogue. Then, in the same source folder, the lines of docs/verteilen.md
-# that make every package and the signed apt repository, with its sections' own checks of SHA256SUMS.
+# that make every package, the web folder alone and the signed apt repository, with its sections' own
+# checks of SHA256SUMS.
 # The packages of the README's lines are then compared with those in PACKAGES (CI's own build of the
 # same commit, on the same release).
 #   tests/frischesSystem/anleitung.sh RELEASE [PACKAGES_FOLDER]      as root; RELEASE: bookworm or trixie
@@ -60,6 +61,7 @@ zeilenAus() {  # zeilenAus FILE SECTION
 }
 zeilen=$(zeilenAus README.md "On a fresh Debian or Ubuntu")
 pakete=$(zeilenAus docs/verteilen.md "Every package in one line")
+webOrdner=$(zeilenAus docs/verteilen.md "Only the web folder")
 paketquelle=$(zeilenAus docs/verteilen.md "A signed apt repository")
 # A script of LINES for the user lernende, run in FOLDER, each line checked on its own (a line of
 # commands joined by && fails as a whole); the line that starts the program gets the answers, and its
@@ -86,7 +88,7 @@ skript() {  # skript WHERE FOLDER LINES
     skript README '"$HOME"' "$zeilen"
     echo '[ "$gestartet" = ja ] || { echo "no README line starts build/seitenpruefung"; exit 1; }'
 } >"$ziel/home/lernende/anleitung.sh"
-skript docs/verteilen.md '"$HOME/seitenpruefung"' "$pakete"$'\n'"$paketquelle" >"$ziel/home/lernende/verteilen.sh"
+skript docs/verteilen.md '"$HOME/seitenpruefung"' "$pakete"$'\n'"$webOrdner"$'\n'"$paketquelle" >"$ziel/home/lernende/verteilen.sh"
 
 echo "== the README's lines, as the user lernende"
 lauf=$SECONDS
@@ -100,12 +102,13 @@ if ! cmp -s "$quelle/tests/verhalten/dialog345.txt" "$ziel/home/lernende/dialog"
 fi
 echo "== the dialogue of 3, 4 and 5 as it should be"
 
-echo "== the lines of docs/verteilen.md: every package and the signed apt repository, as the user lernende"
+echo "== the lines of docs/verteilen.md: every package, the web folder alone and the signed apt repository, as the user lernende"
 lauf=$SECONDS
 chroot "$ziel" runuser -l lernende -w CMAKE_BUILD_PARALLEL_LEVEL -c 'bash verteilen.sh' </dev/null >"$tmp/verteilen.log" 2>&1 ||
     { tail -n 40 "$tmp/verteilen.log"; exit 1; }
 grep -E '^   (the apt repository|seitenpruefung.gpg:)' "$tmp/verteilen.log"
-echo "   sha256sum -c SHA256SUMS: $(grep -c ': OK$' "$tmp/verteilen.log") lines OK in its two runs"
+echo "   sha256sum -c SHA256SUMS: $(grep -c ': OK$' "$tmp/verteilen.log") lines OK in its three runs"
+[ -s "$(echo "$ziel"/home/lernende/seitenpruefung/webordner/seitenpruefung-*-web.zip)" ] || { echo "the web folder alone was not made"; exit 1; }
 for datei in seitenpruefung.gpg seitenpruefung.sources seitenpruefung.pref seitenpruefung.schluessel.txt dists/stable/InRelease; do
     [ -s "$ziel/home/lernende/seitenpruefung/pakete/$datei" ] || { echo "the repository has no $datei"; exit 1; }
 done
