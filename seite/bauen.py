@@ -15,8 +15,14 @@ they are opened) and one that runs none shows. The page's Content-Security-Polic
 style and those two scripts, by their SHA-256 (the web folder's also scripts and requests of its own
 origin), and WebAssembly; no request of any kind. Every file is read and written as UTF-8.
 
-    bauen.py --seite HTML --stil CSS --skript JS --laden JS --esbuild ESBUILD --programm WASM --vorlauf TEXT --version VERSION
+    bauen.py --seite HTML --stil CSS --skript JS --laden JS --esbuild ESBUILD --node NODE --programm WASM --vorlauf TEXT --version VERSION
              --ziel HTML --lizenzen FILE_OR_FOLDER... [--web FOLDER --arbeiter JS --web-dateien FILE...]
+             [--vorher JS] [--arbeiter-wie-bisher] [--arbeiter-behaelt-nichts]
+
+For the tests, which make their pages with the build's own command: --vorher puts a script of theirs
+ahead of the page's own, in its head, allowed by its hash; --arbeiter-wie-bisher gives the web folder
+the worker as it once was, which kept each answer as it came (a redirected one too); and
+--arbeiter-behaelt-nichts one that keeps nothing.
 """
 import argparse
 import base64
@@ -77,12 +83,15 @@ def buendeln(esbuild, einstieg):
 
 def main():
     teile = argparse.ArgumentParser(description="Makes the page.")
-    for name in ("seite", "stil", "skript", "laden", "esbuild", "programm", "vorlauf", "version", "ziel"):
+    for name in ("seite", "stil", "skript", "laden", "esbuild", "node", "programm", "vorlauf", "version", "ziel"):
         teile.add_argument("--" + name, required=True)
     teile.add_argument("--lizenzen", nargs="+", required=True, type=pathlib.Path)
     teile.add_argument("--web", type=pathlib.Path)
     teile.add_argument("--arbeiter")
     teile.add_argument("--web-dateien", nargs="*", default=[], type=pathlib.Path)
+    teile.add_argument("--vorher")
+    teile.add_argument("--arbeiter-wie-bisher", action="store_true")
+    teile.add_argument("--arbeiter-behaelt-nichts", action="store_true")
     a = teile.parse_args()
 
     lizenzen = []
@@ -110,9 +119,11 @@ def main():
     for text, dateien in namen.items():
         kopf = ", ".join(html.escape(n) for n in dateien)
         abschnitte.append(f"<h2>{kopf}</h2>\n<pre lang=\"en\">{html.escape(text)}</pre>")
-    # The page's first script, which runs as it stands, and its script, which runs from its data block.
+    # The page's first script, which runs as it stands, and its script, which runs from its data block;
+    # ahead of both a test's own, where it gives one.
     seite = lesen(a.seite)
-    skripte = [laden, skript]
+    vorher = lesen(a.vorher) if a.vorher else None
+    skripte = [laden, skript] + ([vorher] if vorher else [])
 
     def seite_mit(kopf, stand, daten, hinweise, skript_quellen, *erlaubt):
         csp = "; ".join([
@@ -124,6 +135,8 @@ def main():
             "form-action 'none'",
         ])
         text = seite
+        if vorher:
+            kopf = f"<script>{vorher}</script>\n{kopf}"
         for platz, inhalt in (("@CSP@", csp), ("@KOPF@", kopf), ("@STAND@", stand), ("@VERSION@", html.escape(a.version)),
                               ("@VORLAUF@", html.escape(vorlauf)), ("@LIZENZEN@", hinweise),
                               ("@STIL@", stil), ("@DATEN@", daten), ("@LADEN@", laden)):
@@ -132,8 +145,11 @@ def main():
             text = text.replace(platz, inhalt)
         return text.encode("utf-8")
 
-    pathlib.Path(a.ziel).write_bytes(seite_mit('<link rel="icon" href="data:,">',
-                                               "Die Seite lädt nichts nach und speichert nichts.",
+    # The single page's line, as the web folder's script words its states.
+    einzeln = subprocess.run([a.node, "--input-type=module", "--eval",
+                              "import { STAENDE } from './speicherstand.js'; process.stdout.write(STAENDE.einzeln());"],
+                             check=True, capture_output=True, encoding="utf-8", cwd=pathlib.Path(a.skript).resolve().parent).stdout
+    pathlib.Path(a.ziel).write_bytes(seite_mit('<link rel="icon" href="data:,">', html.escape(einzeln),
                                                f">{skript}", "\n".join(abschnitte), "", "img-src data:"))
     if a.web:
         # The script's address names its sum, so that a browser which kept the file of a version
@@ -179,9 +195,10 @@ def web_ordner(a, seite, skript, lizenzen):
         if pathlib.Path(name).suffix not in TYPEN:
             sys.exit(f"the worker would keep {name}, and no type is known for its ending")
     dateien = [[name, summe((a.web / name).read_bytes()), TYPEN[pathlib.Path(name).suffix]] for name in behalten]
-    liste = json.dumps(dateien)
+    liste = json.dumps([] if a.arbeiter_behaelt_nichts else dateien)
     arbeiter = lesen(a.arbeiter)
     for platz, inhalt in (("'@VERSION@'", json.dumps(a.version)), ("@DATEIEN@", liste),
+                          ("@WIE_ANGEKOMMEN@", json.dumps(a.arbeiter_wie_bisher)),
                           ("@KENNUNG@", hashlib.sha256(liste.encode()).hexdigest()[:16])):
         if platz not in arbeiter:
             sys.exit(f"{a.arbeiter} has no {platz}")

@@ -18,14 +18,14 @@ let vorab = VORLAUF ? bildschirm.firstChild : null;
 // The screen of the run before, after "Neu starten": it goes above the new run's (see there), which
 // begins with the recorded prompt, before the new run writes or starts, at the latest a frame after
 // the restart.
-let umzug = null;
 const umziehen = () => {
-    if (umzug) {
-        frueher.append(umzug);
+    const neustart = zustand.neustart;
+    if (neustart?.umzug) {
+        frueher.append(neustart.umzug);
         vorab = document.createTextNode(VORLAUF);
         bildschirm.replaceChildren(vorab, zeileFeld);
         ansage.replaceChildren();
-        umzug = null;
+        neustart.umzug = null;
     }
 };
 // The screen: what the program wrote and what was echoed, then the line being typed.
@@ -63,15 +63,18 @@ const imBlick = () => {
     }
 };
 
-// The page's state, from which what it shows is set (ansicht): the module, once it is ready; the run
-// that goes on or has ended; and the message where this browser cannot run the program at all.
-let modul = null;
-let durchgang = null;
-let unmoeglichText = '';
-// A restart, from "Neu starten" until the end of the run before, which stays a moment beside the new
-// run's field, has gone (see there); the next restart cancels what it left pending.
-let neustart = null;
-const nimmtTasten = () => !unmoeglichText && durchgang?.ende() === null;
+// The page's state, from which what it shows is set (ansicht), in one object that lives as long as the
+// page:
+//   modul       the program's module, once it is ready
+//   durchgang   the run that goes on or has ended (durchgang.js), begun anew at each restart
+//   unmoeglich  the message where this browser cannot run the program at all ('' where it can)
+//   neustart    a restart, from "Neu starten" until the end of the run before, which stays a moment
+//               beside the new run's field, has gone (see there), with the screen of the run before
+//               until it has moved and the frame and timers that it left pending, which the next
+//               restart cancels
+//   neuere      where a newer version waits for the next restart: what loads it (see there)
+const zustand = { modul: null, durchgang: null, unmoeglich: '', neustart: null, neuere: null };
+const nimmtTasten = () => !zustand.unmoeglich && zustand.durchgang?.ende() === null;
 
 // Safari on an iPad or an iPhone opens the on-screen keyboard only for a tap, not for the page's own
 // focus: on a touch screen a hint right under the prompt says to tap, until the keyboard is used.
@@ -82,18 +85,18 @@ const ENDEN = {
     status: (wie) => (wie.status ? `Das Programm ist mit dem Status ${wie.status} beendet.` : 'Das Programm ist beendet.'),
 };
 function ansicht() {
-    const wie = unmoeglichText ? null : durchgang?.ende();
+    const wie = zustand.unmoeglich ? null : zustand.durchgang?.ende();
     tasten.hidden = !nimmtTasten();
-    antippen.hidden = !nimmtTasten() || !beruehrbar || durchgang.getippt();
-    ende.hidden = !wie && !neustart;
+    antippen.hidden = !nimmtTasten() || !beruehrbar || zustand.durchgang.getippt();
+    ende.hidden = !wie && !zustand.neustart;
     if (wie) {
         endeText.textContent = ENDEN[Object.keys(ENDEN).find((art) => art in wie)](wie);
     }
-    meldung.hidden = !unmoeglichText;
-    meldung.textContent = unmoeglichText;
+    meldung.hidden = !zustand.unmoeglich;
+    meldung.textContent = zustand.unmoeglich;
     // The line being typed stands on the screen and, for a screen reader, in the field that takes the
     // keys, with the caret at its end: there it can be read back, and what Backspace erases is heard.
-    const zeile = nimmtTasten() ? durchgang.zeile() : '';
+    const zeile = nimmtTasten() ? zustand.durchgang.zeile() : '';
     zeileFeld.textContent = zeile;
     if (tasten.value !== zeile) {
         tasten.value = zeile;
@@ -106,7 +109,7 @@ const zeigen = () => {
 };
 
 function beginnen() {
-    durchgang = durchgangBeginnen({
+    zustand.durchgang = durchgangBeginnen({
         vorab: VORLAUF,
         schreiben,
         vorabStreichen: (anzahl) => vorab.deleteData(vorab.length - anzahl, anzahl),
@@ -125,7 +128,7 @@ async function laden() {
 
 function starten() {
     umziehen();
-    durchgang.starten(modul);
+    zustand.durchgang.starten(zustand.modul);
     zeigen();
     // When the program has taken over the screen: the frame after (for bench/seite.mjs).
     requestAnimationFrame(() => performance.mark('programmBereit'));
@@ -141,7 +144,7 @@ function beendet() {
 }
 
 function unmoeglich(text) {
-    unmoeglichText = text;
+    zustand.unmoeglich = text;
     umziehen();
     bildschirm.replaceChildren(zeileFeld);
     zeigen();
@@ -149,7 +152,7 @@ function unmoeglich(text) {
 
 // What a key or an on-screen keyboard does, as tasten.js reads it, to the run that goes on.
 const tun = (was, text) => {
-    durchgang[was](text);
+    zustand.durchgang[was](text);
     zeigen();
 };
 document.addEventListener('keydown', (e) => {
@@ -176,7 +179,7 @@ document.addEventListener('paste', (e) => {
 // not yet typed.
 const angekommen = () => {
     const text = tasten.value;
-    const zeile = nimmtTasten() ? durchgang.zeile() : '';
+    const zeile = nimmtTasten() ? zustand.durchgang.zeile() : '';
     if (nimmtTasten() && text.startsWith(zeile)) {
         tun('tippen', text.slice(zeile.length));
     }
@@ -221,41 +224,41 @@ const ENDE_BLEIBT = 400;
 // A newer version, once the worker keeps it, starts in place of this one (speicherstand.js): at once,
 // where no key has been used on the page yet, and otherwise at the next "Neu starten", never under a
 // learner's typing. LADEN() loads the page anew for it, and says whether it does.
-let neuereLaden = null;
 export function neuereStarten(laden) {
-    if (frueher.childElementCount === 0 && !durchgang.getippt()) {
+    if (frueher.childElementCount === 0 && !zustand.durchgang.getippt()) {
         laden();
     } else {
-        neuereLaden = laden;
+        zustand.neuere = laden;
     }
 }
 nochmal.addEventListener('click', () => {
-    if (nimmtTasten() || unmoeglichText || neuereLaden?.()) {
+    if (nimmtTasten() || zustand.unmoeglich || zustand.neuere?.()) {
         return;
     }
-    neustart?.abbrechen();
+    zustand.neustart?.abbrechen();
     const zeiten = { bild: 0, start: 0, ende: 0 };
-    neustart = {
+    zustand.neustart = {
+        umzug: Object.assign(document.createElement('pre'), { textContent: `${bildschirm.textContent}[${endeText.textContent}]\n` }),
         abbrechen() {
             cancelAnimationFrame(zeiten.bild);
             clearTimeout(zeiten.start);
             clearTimeout(zeiten.ende);
         },
     };
-    umzug = document.createElement('pre');
-    umzug.textContent = `${bildschirm.textContent}[${endeText.textContent}]\n`;
     beginnen();
     tasten.focus();
     zeiten.bild = requestAnimationFrame(() => {
         zeiten.start = setTimeout(() => {
             umziehen();
-            if (modul) {
+            if (zustand.modul) {
                 starten();
             }
         });
     });
+    // (The screen of the run before has moved by then; where no frame came, it moves now.)
     zeiten.ende = setTimeout(() => {
-        neustart = null;
+        umziehen();
+        zustand.neustart = null;
         ansicht();
     }, ENDE_BLEIBT);
 });
@@ -283,7 +286,7 @@ if (typeof WebAssembly !== 'object') {
 } else {
     // The module is decoded and compiled once the frame with the first prompt is drawn: it comes first.
     requestAnimationFrame(() => setTimeout(() => laden().then((fertig) => {
-        modul = fertig;
+        zustand.modul = fertig;
         if (nimmtTasten()) {
             starten();
         }

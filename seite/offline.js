@@ -16,7 +16,9 @@ const SPEICHER = `${ART}${VERSION} @KENNUNG@`;
 // compressed them), with the type that the build gave it, as a plain answer. A host that redirects
 // (…/index.html to …/, as "clean URLs" do) or names another type gives the same copy; the redirected
 // answer itself would be refused for a navigation, by Chromium at least, and the app dead.
-const sauber = async (antwort, bytes, typ) => new Response(bytes, { headers: { 'Content-Type': typ } });
+// (The build's --arbeiter-wie-bisher, for the tests: the answer kept as it came, as this worker once did.)
+const WIE_ANGEKOMMEN = @WIE_ANGEKOMMEN@;
+const sauber = (antwort, bytes, typ) => (WIE_ANGEKOMMEN ? antwort : new Response(bytes, { headers: { 'Content-Type': typ } }));
 // An install that fails says why to the pages open: 'netz' where the connection broke, 'server' where
 // the server answered with an error or from elsewhere, 'version' where a file is not this version's
 // (its sum differs: a folder half uploaded).

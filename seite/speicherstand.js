@@ -4,7 +4,9 @@
 // as a file, or as the single page, the page asks for nothing, and the line says so. Where the worker
 // cannot be had, the program runs all the same.
 //   The line's states, by name (its data-stand); none until the worker's state is known:
-//     datei         opened from a disk: nothing is kept, nothing is needed
+//     einzeln       the single page, which the build gives this line (bauen.py), wherever it is opened:
+//                   it fetches nothing, so nothing is kept, nothing is needed
+//     datei         the web folder's page opened from a disk: the same
 //     laedt         a version is being kept
 //     gespeichert   this version is kept, and opens without the network (a private window, which no
 //                   engine lets a page tell apart, keeps it until it is closed: the words say so)
@@ -20,7 +22,8 @@
 //     geloescht     what was kept is gone (the site's data cleared): the next opening keeps it again
 
 export const STAENDE = {
-    datei: () => 'Als Datei geöffnet: Die Seite lädt nichts nach und speichert nichts.',
+    einzeln: () => 'Die Seite lädt nichts nach und speichert nichts.',
+    datei: () => `Als Datei geöffnet: ${STAENDE.einzeln()}`,
     laedt: () => 'Ohne Netz: Die App wird gerade auf diesem Gerät gespeichert …',
     gespeichert: (version) => `Ohne Netz: Version ${version} ist auf diesem Gerät gespeichert und startet auch ohne Netz ` +
         '(in einem privaten Fenster nur, bis es geschlossen wird).',

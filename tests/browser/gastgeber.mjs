@@ -13,12 +13,13 @@
 // new version in the same tab, kept whole: at once where no key has been used, and at the next opening
 // where a key was used when it was kept. With .js as text, the program runs, nothing is kept, and the
 // line says that the server is at fault.
-//   node gastgeber.mjs SERVER PATH BROWSER FOLDER BUILD.json DIALOG345 PROGRAM... [--nur WAY]
+//   node gastgeber.mjs SERVER PATH BROWSER FOLDER BUILD.json DIALOG345 PROGRAM... [--nur WAY|ROW]
 //                      [--arbeiter-wie-bisher]
 //     SERVER nginx, apache2, lighttpd or caddy, PATH its program; BROWSER chromium, firefox or webkit;
 //     FOLDER the web folder, BUILD.json the command that made it (for the next version), PROGRAM the
-//     native program (the screens); --nur: only that way; --arbeiter-wie-bisher: the worker that kept
-//     the redirected answer as it came, so that the run must fail
+//     native program (the screens); --nur: only that way, or that row alone (its way's rows before it
+//     not checked, but what it needs of them done); --arbeiter-wie-bisher: the worker that kept the
+//     redirected answer as it came, so that the run must fail
 import { spawn } from 'node:child_process';
 import { chmodSync, cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import { get } from 'node:http';
@@ -30,14 +31,16 @@ import { oeffnen } from './browser.mjs';
 import { mitBildschirmen } from './faelle.mjs';
 import { ORDNER } from './ordner.mjs';
 import {
-    aktiv, arbeiterDaten, behalten, freierPort, ganz, gefragt, laeuft, pause, pruefung, standIst, titel, warten, zweiteVersion,
+    aktiv, behalten, freierPort, ganz, gefragt, laeuft, ordnerDaten, pause, pruefung, standIst, titel, warten, zweiteVersion,
 } from './pruefung.mjs';
 
 const hier = path.dirname(fileURLToPath(import.meta.url));
 const schalter = process.argv.slice(2);
 const nur = schalter.includes('--nur') ? schalter[schalter.indexOf('--nur') + 1] : null;
+// (--nur names a way, or a row: WAY_ROW)
+const nurWeise = nur?.split('_')[0] ?? null;
 const wieBisher = schalter.includes('--arbeiter-wie-bisher');
-const [serverName, serverPfad, browserName, ordnerA, bauen, dialog345, ...programm] =
+const [serverName, serverPfad, browserName, gebaut, bauen, dialog345, ...programm] =
     schalter.filter((a, i) => !a.startsWith('--') && schalter[i - 1] !== '--nur');
 const { tabelle } = mitBildschirmen(dialog345, programm);
 const FAELLE = ['rechtwinklig345', 'nichtKonstruierbar', 'ruecktaste'];
@@ -51,7 +54,7 @@ const SERVER = {
 };
 // The config's lines for each way (those that begin with the variant's name).
 const WEISEN = { einfach: [], saubereAdressen: ['umleitung', 'langerCache'], jsAlsText: ['jsAlsText'] };
-if (!SERVER[serverName] || (nur && !WEISEN[nur])) {
+if (!SERVER[serverName] || (nur && !WEISEN[nurWeise])) {
     console.log(`no such server or way: ${serverName} ${nur ?? ''}`);
     process.exit(2);
 }
@@ -60,6 +63,9 @@ if (!SERVER[serverName] || (nur && !WEISEN[nur])) {
 const tmp = mkdtempSync(path.join(os.tmpdir(), 'gastgeber-'));
 chmodSync(tmp, 0o755);
 const ordnerB = zweiteVersion(bauen, path.join(tmp, 'zweite', 'seitenpruefung'));
+// (the worker as it once was: the same version, made by the build's command with its option for it)
+const ordnerA = wieBisher
+    ? zweiteVersion(bauen, path.join(tmp, 'wieBisher', 'seitenpruefung'), ordnerDaten(gebaut).version, '--arbeiter-wie-bisher') : gebaut;
 const wurzel = path.join(tmp, 'www');
 const hochgeladen = path.join(wurzel, ORDNER);
 // The whole folder, as a teacher uploads it over the one before: unzipped on the server, its files
@@ -69,18 +75,18 @@ const TAG = 24 * 3600;
 function hochladen(ordner) {
     rmSync(hochgeladen, { recursive: true, force: true });
     cpSync(ordner, hochgeladen, { recursive: true });
-    const gebaut = Date.now() / 1000 - (ordner === ordnerA ? 365 : 2) * TAG;
+    const datum = Date.now() / 1000 - (ordner === ordnerA ? 365 : 2) * TAG;
     for (const name of readdirSync(hochgeladen)) {
-        utimesSync(path.join(hochgeladen, name), gebaut, gebaut);
-    }
-    if (wieBisher) {
-        const arbeiter = path.join(hochgeladen, 'offline.js');
-        writeFileSync(arbeiter, readFileSync(arbeiter, 'utf8').replace(/^const sauber = .*$/m, 'const sauber = async (antwort) => antwort;'));
+        utimesSync(path.join(hochgeladen, name), datum, datum);
     }
 }
 
-const port = await freierPort();
-const adresse = `http://127.0.0.1:${port}${ORDNER}`;
+// The server's port: one free on the loopback when a row first starts its server; where another took it
+// in the moment before the server bound it, the server says so, and the row takes another. (None of
+// these servers binds a port of its own choosing and says which.) A server started anew within a row
+// keeps the port: the browser's site is its origin.
+let port = 0;
+let adresse = '';
 // An answer of the server's as it comes, not decompressed: { status, kopf }.
 const anfrage = (pfad, kopf = {}) => new Promise((antwort, fehler) => {
     get(`http://127.0.0.1:${port}${pfad}`, { headers: kopf }, (a) => {
@@ -89,7 +95,22 @@ const anfrage = (pfad, kopf = {}) => new Promise((antwort, fehler) => {
     }).on('error', fehler);
 });
 
-async function starten(weise) {
+async function starten(weise, { neuerPort = false } = {}) {
+    for (let versuch = 1; ; versuch++) {
+        if (neuerPort) {
+            port = await freierPort();
+            adresse = `http://127.0.0.1:${port}${ORDNER}`;
+        }
+        try {
+            return await einmalStarten(weise);
+        } catch (e) {
+            if (!neuerPort || versuch === 5 || !/in use/i.test(e.message)) {
+                throw e;
+            }
+        }
+    }
+}
+async function einmalStarten(weise) {
     const lauf = mkdtempSync(path.join(tmp, `${serverName}-`));
     const an = WEISEN[weise];
     const konfig = readFileSync(path.join(hier, 'gastgeber', SERVER[serverName].konfig), 'utf8')
@@ -104,7 +125,12 @@ async function starten(weise) {
     prozess.stdout.on('data', (d) => { ausgabe += d; });
     prozess.stderr.on('data', (d) => { ausgabe += d; });
     try {
-        await warten(() => prozess.exitCode === null && anfrage(ORDNER).then(() => true, () => false), `answered as ${serverName}`);
+        await warten(() => {
+            if (prozess.exitCode !== null) {
+                throw new Error(`${serverName} ended with ${prozess.exitCode}`);
+            }
+            return anfrage(ORDNER).then(() => true, () => false);
+        }, `answered as ${serverName}`);
     } catch (e) {
         prozess.kill();
         let log = '';
@@ -125,7 +151,7 @@ async function starten(weise) {
     };
 }
 
-const { urteil, pruefen, ende } = pruefung();
+const { urteil, pruefen, ende } = pruefung({ nur: nur === nurWeise ? null : nur });
 const bildschirm = (browser) => browser.ausfuehren(() => ({
     text: document.getElementById('bildschirm').textContent,
     fokus: document.activeElement?.id === 'tasten',
@@ -167,7 +193,7 @@ async function vonEinemLink(browser) {
 // until the page runs the new version, or not. (The server is started anew after the upload, as if it
 // came a while before: lighttpd holds what it knows of a file for a second or two.) A page with a key used (a 3 typed) runs on under it,
 // with the key where it was, and says that the new version is loaded.
-const [titelA, titelB] = [ordnerA, ordnerB].map((o) => `seitenpruefung ${arbeiterDaten(o).version}`);
+const [titelA, titelB] = [ordnerA, ordnerB].map((o) => `seitenpruefung ${ordnerDaten(o).version}`);
 const wiederGezeigt = (browser) => browser.ausfuehren(() => document.dispatchEvent(new Event('visibilitychange')));
 async function mitTaste(browser) {
     await browser.tippen('3');
@@ -194,7 +220,7 @@ const NEUE_VERSION = [
 ];
 async function mitNeuerVersion(weise, schritt) {
     hochladen(ordnerA);
-    let server = await starten(weise);
+    let server = await starten(weise, { neuerPort: true });
     const browser = await oeffnen(browserName, {});
     try {
         await vonEinemLink(browser);
@@ -220,9 +246,9 @@ async function mitNeuerVersion(weise, schritt) {
 }
 
 try {
-    for (const weise of nur ? [nur] : Object.keys(WEISEN)) {
+    for (const weise of nur ? [nurWeise] : Object.keys(WEISEN)) {
         hochladen(ordnerA);
-        let server = await starten(weise);
+        const server = await starten(weise, { neuerPort: true });
         // What the server does, as set: compressed, redirected, cached, .js as text.
         await pruefen(`${weise}_wieEingestellt`, async () => {
             const seite = await anfrage(ORDNER, { 'Accept-Encoding': 'gzip' });
@@ -248,11 +274,11 @@ try {
                 });
                 continue;
             }
+            await standIst(browser, 'gespeichert').catch(() => {});
+            await aktiv(browser).catch(() => {});
             await pruefen(`${weise}_behalten`, async () => {
-                await standIst(browser, 'gespeichert');
-                await aktiv(browser);
-                const kept = await behalten(browser);
-                return [ganz(kept, ordnerA), `kept ${JSON.stringify(kept)}`];
+                const [zeile, kept] = [await standIst(browser, 'gespeichert'), await behalten(browser)];
+                return [ganz(kept, ordnerA), `the line says ${JSON.stringify(zeile.text)}; kept ${JSON.stringify(kept)}`];
             });
             await server.beenden();
             for (const name of FAELLE) {

@@ -11,7 +11,8 @@
 //   await aktiv(BROWSER): once the page's worker is active, so that the next opening is its
 //   await gefragt(BROWSER): once the page's question for a new worker is answered (before a test
 //   uploads the next version: as a real upload comes after it)
-//   arbeiterDaten(FOLDER): { version, dateien: [[name, SHA-256]...] } as the folder's worker has them
+//   ordnerDaten(FOLDER): { version, dateien: [[name, SHA-256]...] } of the web folder as it lies: its
+//   page's version, and each file that its worker is to keep (all but the worker and the notes)
 //   ganz(KEPT, FOLDER): whether what behalten gave is exactly the folder's version, each file by its sum
 //   await stand(BROWSER): { name, text } of the page's line that says whether the app is kept;
 //   await standIst(BROWSER, NAME): the same, once the line is in the state NAME
@@ -20,10 +21,12 @@
 //   await freierPort(): a port of the loopback that is free now (for a server that cannot bind one itself)
 //   await raumServer(FOLDER): Python's http.server serving FOLDER on the loopback, on a port that it
 //   bound itself, once it listens: { prozess, port }
-//   zweiteVersion(BUILD.json, FOLDER): the web folder made anew into FOLDER, as another version, with
-//   the command that made the first (but for its version and targets)
+//   zweiteVersion(BUILD.json, FOLDER, [VERSION, OPTIONS...]): the web folder made anew into FOLDER, as
+//   another version (9.9.9-zweite unless named), with the command that made the first, but for its
+//   version and targets, and the build's OPTIONS for tests (bauen.py)
 import { spawn, spawnSync } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { mkdirSync, readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import process from 'node:process';
 
@@ -104,17 +107,18 @@ export const aktiv = (browser) => bis(browser, async () =>
 export const gefragt = (browser) => bis(browser, () => performance.getEntriesByName('nachNeuemGefragt').length > 0,
     'had its question for a new worker answered');
 
-export function arbeiterDaten(ordner) {
-    const arbeiter = readFileSync(path.join(ordner, 'offline.js'), 'utf8');
+export function ordnerDaten(ordner) {
+    const seite = readFileSync(path.join(ordner, 'index.html'), 'utf8');
     return {
-        version: JSON.parse(arbeiter.match(/^const VERSION = (".*");$/m)[1]),
-        dateien: JSON.parse(arbeiter.match(/^const DATEIEN = (.*); /m)[1]).map(([name, summe]) => [name, summe]),
+        version: seite.match(/<p id="stand" data-version="([^"]*)">/)[1],
+        dateien: readdirSync(ordner).filter((name) => name !== 'offline.js' && !name.endsWith('.txt')).map((name) =>
+            [name, `sha256-${createHash('sha256').update(readFileSync(path.join(ordner, name))).digest('base64')}`]),
     };
 }
 
 // Whether a cache listing is exactly one version's files, each under its sum.
 export function ganz(inhalt, ordner) {
-    const { version, dateien } = arbeiterDaten(ordner);
+    const { version, dateien } = ordnerDaten(ordner);
     const namen = Object.keys(inhalt);
     return namen.length === 1 && namen[0].includes(` ${version} `) &&
         JSON.stringify(Object.entries(inhalt[namen[0]]).sort()) === JSON.stringify([...dateien].sort());
@@ -126,10 +130,10 @@ export const stand = (browser) => browser.ausfuehren(() => {
     return { name: zeile?.dataset.stand ?? '', text: zeile?.textContent ?? '' };
 });
 
-export function zweiteVersion(bauen, ordner) {
+export function zweiteVersion(bauen, ordner, version = '9.9.9-zweite', ...optionen) {
     const [befehl, ...argumente] = JSON.parse(readFileSync(bauen, 'utf8'));
     mkdirSync(path.dirname(ordner), { recursive: true });
-    const gebaut = spawnSync('python3', [befehl, ...argumente, '--version', '9.9.9-zweite',
+    const gebaut = spawnSync('python3', [befehl, ...argumente, ...optionen, '--version', version,
         '--ziel', path.join(path.dirname(ordner), 'zweite.html'), '--web', ordner], { encoding: 'utf8' });
     if (gebaut.status !== 0) {
         throw new Error(`the second version could not be made: ${gebaut.stderr}`);

@@ -4,7 +4,7 @@
 // starten" below the first, the keyboard, the licenses' control, the text size, the colours, print,
 // a phone's or a tablet's screen, what a screen reader is given and axe-core's verdict; and the
 // requests made: the page's own load and nothing else.
-//   node seite.mjs BROWSER WAY DEVICE PAGE DIALOG345 PROGRAM... [--falsche-erwartung] [--nur ROW]
+//   node seite.mjs BROWSER WAY DEVICE PAGE DIALOG345 PROGRAM... [--bauen BUILD.json] [--falsche-erwartung] [--nur ROW]
 //     BROWSER chromium (over CDP), firefox (Firefox ESR over WebDriver BiDi), webkit (WebKitGTK's
 //             MiniBrowser over WebDriver; run it under xvfb-run)
 //     WAY     datei (opened from file://), http (served from the loopback), or offline: PAGE is then the
@@ -17,6 +17,7 @@
 // gives the folder a worker that keeps nothing, so that the run must fail. --umleitung (offline): the
 // server redirects .../index.html to the folder's address, as hosts with "clean URLs" do;
 // --arbeiter-wie-bisher gives it the worker that kept the redirected answer, so that the run must fail.
+// --bauen BUILD.json (offline): the command that made the folder, which makes it here with the observer.
 // --nur ROW runs that row of those below alone (with the checks of every run: no error, no request).
 //
 // The page is opened as it ships with one script more, ahead of its own and allowed by its hash: it
@@ -32,13 +33,14 @@ import process from 'node:process';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { oeffnen as browserOeffnen } from './browser.mjs';
 import { ENDE, mitBildschirmen } from './faelle.mjs';
-import { artVon, ausDemOrdner, ORDNER, ordnerServieren } from './ordner.mjs';
-import { aktiv, arbeiterDaten, FRIST, laeuft, pruefung, standIst, warten as wartenAuf } from './pruefung.mjs';
+import { ausDemOrdner, ORDNER, ordnerServieren } from './ordner.mjs';
+import { aktiv, FRIST, laeuft, ordnerDaten, pruefung, standIst, warten as wartenAuf, zweiteVersion } from './pruefung.mjs';
 
 const hier = path.dirname(fileURLToPath(import.meta.url));
-const nurStelle = process.argv.indexOf('--nur');
-const nur = nurStelle < 0 ? null : process.argv[nurStelle + 1];
-const argumente = process.argv.slice(2).filter((a, i, alle) => !a.startsWith('--') && alle[i - 1] !== '--nur');
+const wert = (schalter) => (process.argv.includes(schalter) ? process.argv[process.argv.indexOf(schalter) + 1] : null);
+const nur = wert('--nur');
+const bauen = wert('--bauen');
+const argumente = process.argv.slice(2).filter((a, i, alle) => !a.startsWith('--') && !['--nur', '--bauen'].includes(alle[i - 1]));
 const falsch = process.argv.includes('--falsche-erwartung');
 const nichtsBehalten = process.argv.includes('--nichts-behalten');
 const umleiten = process.argv.includes('--umleitung');
@@ -191,26 +193,17 @@ server.on('connect', (anfrage, verbindung) => {
 });
 await new Promise((bereit) => server.listen(0, '127.0.0.1', bereit));
 
-// The web folder at a path of its own, as on a school's server; its worker with the sum of the page
-// that it serves here (the page with the observer).
-function ausDerVariante(name) {
-    if (name === 'index.html') {
-        return { inhalt: varianten.get(''), art: artVon(name) };
-    }
-    const datei = ausDemOrdner(seite, name);
-    if (name === 'offline.js' && datei) {
-        datei.inhalt = String(datei.inhalt).replace(summe(quelle), summe(varianten.get('')));
-        if (nichtsBehalten) {
-            datei.inhalt = datei.inhalt.replace(/^const DATEIEN = .*$/m, 'const DATEIEN = [];');
-        }
-        // The worker as it was: it kept each answer as it came, a redirected one too.
-        if (wieBisher) {
-            datei.inhalt = datei.inhalt.replace(/^const sauber = .*$/m, 'const sauber = async (antwort) => antwort;');
-        }
-    }
-    return datei;
-}
-const { adresse: ordnerAdresse, server: ordnerServer } = offline ? await ordnerServieren(ausDerVariante, eigene, { umleiten }) : {};
+// The web folder at a path of its own, as on a school's server: made by the build's own command, of the
+// same version, with the observer ahead of the page's scripts (and its worker keeping that page), and
+// where the run asks for it the worker that keeps nothing, or the one as it was, which kept each answer
+// as it came, a redirected one too.
+const tmp = mkdtempSync(path.join(os.tmpdir(), 'seite-'));
+const beobachter = path.join(tmp, 'beobachter.js');
+writeFileSync(beobachter, BEOBACHTER);
+const ordner = offline ? zweiteVersion(bauen, path.join(tmp, 'web', 'seitenpruefung'), ordnerDaten(seite).version, '--vorher', beobachter,
+    ...nichtsBehalten ? ['--arbeiter-behaelt-nichts'] : [], ...wieBisher ? ['--arbeiter-wie-bisher'] : []) : null;
+const { adresse: ordnerAdresse, server: ordnerServer } = offline
+    ? await ordnerServieren((name) => ausDemOrdner(ordner, name), eigene, { umleiten }) : {};
 if (offline) {
     // What a case's own script tries is the page's, however it came: those cases run over http and from a
     // file. (The page held before its script is the observer's, at an address of its own.)
@@ -220,7 +213,6 @@ if (offline) {
         }
     }
 }
-const tmp = mkdtempSync(path.join(os.tmpdir(), 'seite-'));
 const adresse = (variante = '') => {
     if (variante === 'vorDemSkript') {
         return `${adresse()}?vorDemSkript`;
@@ -474,7 +466,7 @@ try {
     if (offline) {
         await pruefen('behaeltDenOrdner', async () => {
             await oeffnen();
-            const anzahl = arbeiterDaten(seite).dateien.length;
+            const anzahl = ordnerDaten(ordner).dateien.length;
             let behalten = [];
             await wartenAuf(async () => {
                 behalten = await browser.ausfuehren(async () => {
@@ -489,7 +481,7 @@ try {
             // Kept, and then active: an opening before then still goes to the server. The page says so.
             await aktiv(browser);
             const zeile = await standIst(browser, 'gespeichert');
-            return [zeile.text.includes(` ${arbeiterDaten(seite).version} `), `the page says ${JSON.stringify(zeile.text)}`];
+            return [zeile.text.includes(` ${ordnerDaten(ordner).version} `), `the page says ${JSON.stringify(zeile.text)}`];
         });
         ordnerServer.closeAllConnections();
         await new Promise((fertig) => ordnerServer.close(fertig));

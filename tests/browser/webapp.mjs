@@ -9,10 +9,11 @@
 // a room without the internet: Python's http.server; WebKit asks the loopback server as its proxy),
 // in a browser that keeps nothing for pages (Chromium, Firefox), and from a disk. (Typed from the worker's cache with the server
 // stopped: seite.mjs's way offline; on real servers: gastgeber.mjs.)
-//   node webapp.mjs BROWSER FOLDER BUILD.json
+//   node webapp.mjs BROWSER FOLDER BUILD.json [--nur ROW]
 //     FOLDER      the web folder as the build made it
 //     BUILD.json  the command that made it, but for the version and its targets: the second version
 //                 is made with it
+//     --nur ROW   that row alone, from the state that it makes itself
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
 import { get } from 'node:http';
 import os from 'node:os';
@@ -23,16 +24,18 @@ import { NICHT_ANGEKOMMEN } from '../../seite/ankunft.js';
 import { oeffnen } from './browser.mjs';
 import { ABSCHNEIDEN, artVon, ausDemOrdner, ORDNER, ordnerServieren } from './ordner.mjs';
 import {
-    aktiv, arbeiterDaten, behalten, bis, FRIST, ganz, gefragt, laeuft, pause, pruefung, raumServer, stand, standIst, titel, warten,
-    zweiteVersion,
+    aktiv, behalten, bis, FRIST, ganz, gefragt, laeuft, ordnerDaten, pause, pruefung, raumServer, stand, standIst, titel,
+    warten, zweiteVersion,
 } from './pruefung.mjs';
 
-const [browserName, ordnerA, bauen] = process.argv.slice(2);
-const { urteil, pruefen, ende } = pruefung();
+const schalter = process.argv.slice(2);
+const nur = schalter.includes('--nur') ? schalter[schalter.indexOf('--nur') + 1] : null;
+const [browserName, ordnerA, bauen] = schalter.filter((a, i) => !a.startsWith('--') && schalter[i - 1] !== '--nur');
+const { urteil, pruefen, ende } = pruefung({ nur });
 const tmp = mkdtempSync(path.join(os.tmpdir(), 'webapp-'));
 const ordnerB = zweiteVersion(bauen, path.join(tmp, 'seitenpruefung'));
-const versionA = arbeiterDaten(ordnerA).version;
-const versionB = arbeiterDaten(ordnerB).version;
+const versionA = ordnerDaten(ordnerA).version;
+const versionB = ordnerDaten(ordnerB).version;
 
 // What the server has now: the folder, whether it gives the worker as a script, the worker of which
 // folder (another's: a folder half uploaded), and a file that it gives late (langsam, by
@@ -73,10 +76,17 @@ async function nichtsBehalten(browser, grund) {
     const caches = await browser.ausfuehren(() => globalThis.caches?.keys().then((k) => k.length, () => 0) ?? 0);
     return [zeile.name === grund && caches === 0, `the line says ${JSON.stringify(zeile)}; caches: ${caches}`];
 }
-// The browser as new for the site: its worker and its caches gone.
+// The app opened and kept, its worker active, from whichever folder the server has now.
+async function behaltenOeffnen(browser) {
+    await browser.laden(adresse);
+    await standIst(browser, 'gespeichert');
+    await aktiv(browser);
+}
+// The browser as new for the site: its worker and its caches gone. (Before any page of the site, as a
+// row run alone begins, there is nothing to forget.)
 const vergessen = (browser) => browser.ausfuehren(async () => {
-    await (await navigator.serviceWorker.getRegistration())?.unregister();
-    await Promise.all((await caches.keys()).map((n) => caches.delete(n)));
+    await (await navigator.serviceWorker?.getRegistration())?.unregister();
+    await Promise.all((await globalThis.caches?.keys() ?? []).map((n) => caches.delete(n)));
 });
 
 try {
@@ -99,7 +109,7 @@ try {
         }
         // The first opening: the line says that the app is being kept, until it is, with its version.
         await pruefen('standBeimErstenOeffnen', async () => {
-            server.langsam = arbeiterDaten(ordnerA).dateien.at(-1)[0];
+            server.langsam = 'apple-touch-icon.png';
             await browser.laden(adresse);
             await standIst(browser, 'laedt');
             const zeile = await standIst(browser, 'gespeichert');
@@ -136,7 +146,7 @@ try {
         // a second after it says that the app is kept. (The line stays empty until the worker has answered:
         // under load, Firefox takes more than a second for that.)
         await pruefen('keinSpeichernWennBehalten', async () => {
-            await aktiv(browser);
+            await behaltenOeffnen(browser);
             await browser.laden(adresse);
             const staende = new Set();
             let gespeichertAb = null;
@@ -159,7 +169,7 @@ try {
             await standIst(browser, 'gespeichert');
             await aktiv(browser);
             await gefragt(browser);
-            Object.assign(server, { ordner: ordnerB, langsam: arbeiterDaten(ordnerB).dateien.at(-1)[0] });
+            Object.assign(server, { ordner: ordnerB, langsam: 'apple-touch-icon.png' });
         };
         const aufDerNeuen = async () => {
             const neu = `seitenpruefung ${versionB}`;
@@ -216,6 +226,7 @@ try {
         // The site's data cleared while the page is open (Chromium's own clearing; elsewhere the same by
         // the page's APIs): back on the page, the line says that nothing is kept any more.
         await pruefen('datenGeloescht', async () => {
+            await behaltenOeffnen(browser);
             if (browser.cdp) {
                 await (await browser.cdp()).send('Storage.clearDataForOrigin', { origin: new URL(adresse).origin, storageTypes: 'all' });
             } else {
@@ -226,7 +237,7 @@ try {
             const zeile = await standIst(browser, 'geloescht');
             await browser.laden(adresse);
             const wieder = await standIst(browser, 'gespeichert');
-            return [wieder.text.includes(` ${versionB} `), `after the clearing ${JSON.stringify(zeile.text)}; opened again ${JSON.stringify(wieder.text)}`];
+            return [wieder.text.includes(` ${ordnerDaten(server.ordner).version} `), `after the clearing ${JSON.stringify(zeile.text)}; opened again ${JSON.stringify(wieder.text)}`];
         });
         urteil('keinFehler', browser.fehler.length === 0, browser.fehler.join('; '));
         // The address without its last slash: the server's redirect brings the app; without the network
@@ -234,6 +245,7 @@ try {
         // slash still opens it.
         // (After the check of the console: a navigation without the network is an error there.)
         await pruefen('ohneSchraegstrich', async () => {
+            await behaltenOeffnen(browser);
             await browser.laden(adresse.slice(0, -1));
             const mitNetz = await titel(browser);
             netz.getrennt = true;
@@ -241,7 +253,7 @@ try {
             const ohneNetz = await browser.ausfuehren(() => document.getElementById('bildschirm') !== null).catch(() => false);
             await browser.laden(adresse);
             await laeuft(browser);
-            return [mitNetz === `seitenpruefung ${versionB}` && !ohneNetz,
+            return [mitNetz === `seitenpruefung ${ordnerDaten(server.ordner).version}` && !ohneNetz,
                 `with the network it opened "${mitNetz}"; without, the app ${ohneNetz ? 'started' : 'did not start'} there`];
         });
     } finally {

@@ -25,7 +25,15 @@ frischesDebian() {
     spiegel=$(awk -v release="$release" '$2 == release { print $1; exit }' <<<"$quellen")
     [ -n "$spiegel" ] || { echo "no Debian archive with main in this machine's apt sources"; return 1; }
     echo "== a fresh $(debianName "$release") (minbase) from $spiegel"
-    debootstrap --variant=minbase "$release" "$ziel" "$spiegel" >"$log" 2>&1 || { tail -n 30 "$log"; return 1; }
+    # The archive now and then fails one download (seen once: "Couldn't download packages", a mirror
+    # mid-sync): debootstrap, which retries nothing itself, begins once more, in a folder emptied.
+    if ! debootstrap --variant=minbase "$release" "$ziel" "$spiegel" >"$log" 2>&1; then
+        grep -q "Couldn't download" "$log" || { tail -n 30 "$log"; return 1; }
+        echo "   the archive failed a download; once more in 30 s: $(grep "Couldn't download" "$log")"
+        sleep 30
+        rm -rf "$ziel" && mkdir -p "$ziel"
+        debootstrap --variant=minbase "$release" "$ziel" "$spiegel" >"$log" 2>&1 || { tail -n 30 "$log"; return 1; }
+    fi
     # The same Debian archives as here, so that both get the same packages.
     rm -f "$ziel/etc/apt/sources.list" "$ziel"/etc/apt/sources.list.d/*
     while read -r uri suite; do
