@@ -27,6 +27,8 @@ STILLE = 1.5
 # said, and the time between two keys (0.3 s where it is not given)
 SCHRITTE = [
     ("ersteFrage", [], [r"Eingabe: Antwort tippen, dann Return", r"^Focus mode$", r"^Laenge der ersten Seite:$"], []),
+    # Reloaded, the first question is heard again, once the screen reader has taken the page anew.
+    ("neuGeladen", ["F5"], [r"^Laenge der ersten Seite:$"], []),
     ("getippt", ["3"], [r"^3$"], []),
     ("zweiteFrage", ["Return"], [r"^Laenge der zweiten Seite:$"], [r"ersten Seite"]),
     ("dritteFrage", ["4", "Return"], [r"^Laenge der dritten Seite:$"], [r"ersten Seite", r"zweiten Seite"]),
@@ -127,6 +129,20 @@ runpy.run_path({orca!r}, run_name="__main__")"""], env=umgebung, stdout=subproce
                     raise TimeoutError(f"{was}; Orca said: {gesagt()[-12:]}")
                 time.sleep(0.1)
 
+        def fenster(name):
+            """The browser's window, once it is shown: xdotool's search now and then fails outright while the
+            browser makes and drops its first windows (a window gone between its listing and its name), so
+            it is asked again until the window is there."""
+            bis = time.monotonic() + FRIST
+            while True:
+                suche = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], env=umgebung,
+                                       capture_output=True, text=True, timeout=FRIST)
+                if suche.returncode == 0 and suche.stdout.split():
+                    return suche.stdout.split()[0]
+                if time.monotonic() > bis:
+                    raise TimeoutError(f"no window named {name!r} was shown: {suche.stderr.strip()}")
+                time.sleep(0.2)
+
         warten(lambda: "Screen reader on." in gesagt(), "Orca did not start")
         if "--firefox" in sys.argv:
             # A profile of its own that opens the page alone: no first-run tab, no notice of data sent.
@@ -154,9 +170,7 @@ runpy.run_path({orca!r}, run_name="__main__")"""], env=umgebung, stdout=subproce
             # focus mode when the window is given the focus: the window gets it empty, and the page is
             # then opened from its address bar, as a learner opens it.
             starten([*browser, "about:blank"], env=umgebung, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            fenster = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "Mozilla Firefox"], env=umgebung,
-                                     capture_output=True, text=True, timeout=FRIST, check=True).stdout.split()[0]
-            subprocess.run(["xdotool", "windowfocus", "--sync", fenster], env=umgebung, check=True, timeout=FRIST)
+            subprocess.run(["xdotool", "windowfocus", "--sync", fenster("Mozilla Firefox")], env=umgebung, check=True, timeout=FRIST)
             time.sleep(3)
             davor = len(gesagt())
             for taste in (["key", "ctrl+l"], ["type", seite.as_uri()], ["key", "Return"]):
@@ -164,9 +178,7 @@ runpy.run_path({orca!r}, run_name="__main__")"""], env=umgebung, stdout=subproce
                 time.sleep(0.3)
         else:
             starten([*browser, seite.as_uri()], env=umgebung, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            fenster = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "seitenpruefung"], env=umgebung,
-                                     capture_output=True, text=True, timeout=FRIST, check=True).stdout.split()[0]
-            subprocess.run(["xdotool", "windowfocus", "--sync", fenster], env=umgebung, check=True, timeout=FRIST)
+            subprocess.run(["xdotool", "windowfocus", "--sync", fenster("seitenpruefung")], env=umgebung, check=True, timeout=FRIST)
 
         for i, (name, tasten, muss, nicht, *abstand) in enumerate(SCHRITTE):
             davor = davor if i == 0 else len(gesagt())

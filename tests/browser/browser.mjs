@@ -20,6 +20,9 @@ import process from 'node:process';
 
 const FRIST = 20000;
 
+const antwortet = (versprochen, was) => Promise.race([versprochen,
+    new Promise((_, nein) => setTimeout(() => nein(new Error(`${was} within ${2 * FRIST / 1000} s`)), 2 * FRIST).unref())]);
+
 async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm, ohneSkript, namen, ohneSpeicher }) {
     const { default: puppeteer } = await import('puppeteer-core');
     const argumente = produkt === 'chrome'
@@ -67,12 +70,11 @@ async function puppeteerBrowser(produkt, ausfuehrbar, { bildschirm, ohneSkript, 
     return {
         geladen,
         fehler,
-        laden: (url) => page.goto(url),
         // (Once, under load, an evaluation in Chromium never answered, right after a navigation
-        // that failed, and held the web app's test for ten minutes: an answer that does not come
-        // is an error.)
-        ausfuehren: (skript, ...werte) => Promise.race([page.evaluate(skript, ...werte),
-            new Promise((_, nein) => setTimeout(() => nein(new Error(`the page gave no answer within ${2 * FRIST / 1000} s`)), 2 * FRIST).unref())]),
+        // that failed, and held the web app's test for ten minutes; once a navigation that came
+        // after one that failed never ended, for fifteen: an answer that does not come is an error.)
+        laden: (url) => antwortet(page.goto(url), 'the navigation did not end'),
+        ausfuehren: (skript, ...werte) => antwortet(page.evaluate(skript, ...werte), 'the page gave no answer'),
         einfuegen: (quelltext) => page.evaluate(quelltext),
         tippen: async (zeichen) => {
             const namen = { '\n': ['Enter'], '\b': ['Backspace'], '\x04': ['d', true], '\x03': ['c', true], '\x16': ['v', true], '\x01': ['a', true] };

@@ -197,6 +197,8 @@ const [titelA, titelB] = [ordnerA, ordnerB].map((o) => `seitenpruefung ${ordnerD
 const wiederGezeigt = (browser) => browser.ausfuehren(() => document.dispatchEvent(new Event('visibilitychange')));
 async function mitTaste(browser) {
     await browser.tippen('3');
+    // (WebKit's driver may answer before the page has had the key: the key first, then the new version)
+    await warten(async () => (await browser.ausfuehren(() => document.getElementById('zeile').textContent)) === '3', 'took the 3');
     await wiederGezeigt(browser);
     const zeile = await standIst(browser, 'neuGeladen');
     await pause(1000);

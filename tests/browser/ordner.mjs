@@ -27,16 +27,18 @@ export function ausDemOrdner(ordner, name) {
 }
 
 // A server that ends while it sends a file, as Python's http.server that is stopped: the first half of
-// the file in an answer of HTTP/1.0 or 1.1, with the length of the whole or without one (HTTP/1.0's
-// answer then ends where the connection closes).
+// the file in an answer of HTTP/1.0 or 1.1, with the length of the whole or without one (the answer
+// then ends where the connection closes, as it says).
 export const ABSCHNEIDEN = {
     http10MitLaenge: ['HTTP/1.0', true],
     http10OhneLaenge: ['HTTP/1.0', false],
     http11MitLaenge: ['HTTP/1.1', true],
+    http11OhneLaenge: ['HTTP/1.1', false],
 };
 const abschneiden = (socket, { inhalt, art, abschneiden: weise }) => {
     const [protokoll, mitLaenge] = ABSCHNEIDEN[weise];
-    const kopf = `${protokoll} 200 OK\r\nContent-Type: ${art}\r\n${mitLaenge ? `Content-Length: ${inhalt.length}\r\n` : ''}\r\n`;
+    const kopf = `${protokoll} 200 OK\r\nContent-Type: ${art}\r\nConnection: close\r\n` +
+        `${mitLaenge ? `Content-Length: ${inhalt.length}\r\n` : ''}\r\n`;
     socket.end(Buffer.concat([Buffer.from(kopf), inhalt.subarray(0, inhalt.length >> 1)]));
 };
 

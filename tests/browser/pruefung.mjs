@@ -148,7 +148,7 @@ export async function standIst(browser, name) {
             const a = await navigator.serviceWorker.getRegistration();
             return [a?.installing?.state, a?.waiting?.state, a?.active?.state];
         }).catch(() => null);
-        throw new Error(`${e.message}; it says ${JSON.stringify(jetzt)}, its workers installing, waiting, active: ${JSON.stringify(arbeiter)}`);
+        throw new Error(`${e.name}: ${e.message}; it says ${JSON.stringify(jetzt)}, its workers installing, waiting, active: ${JSON.stringify(arbeiter)}`);
     });
     return stand(browser);
 }

@@ -183,6 +183,7 @@ try {
         const mitTaste = async () => {
             await laeuft(browser);
             await browser.tippen('3');
+            await bis(browser, () => document.getElementById('zeile').textContent === '3', 'took the 3');
             const zeile = await standIst(browser, 'neuGeladen');
             await pause(1000);
             const jetzt = await titel(browser);
