@@ -111,14 +111,17 @@ def main():
             sys.exit("the style or the script holds '</' or '<!--', which would end its element or keep it from ending")
     vorlauf = pathlib.Path(a.vorlauf).read_bytes().decode("utf-8")
 
-    # Each file under its name; a file whose text stands already is named beside the first.
+    # Each file under its name; a file whose text stands already is named beside the first. The notices
+    # are English, but the program's own notes of what is inside it, which are German in BIBLIOTHEKEN.txt
+    # (and English in LIBRARIES.txt).
     namen = {}
     for datei in lizenzen:
         namen.setdefault(datei.read_text(encoding="utf-8"), []).append(datei.name)
     abschnitte = []
     for text, dateien in namen.items():
         kopf = ", ".join(html.escape(n) for n in dateien)
-        abschnitte.append(f"<h2>{kopf}</h2>\n<pre lang=\"en\">{html.escape(text)}</pre>")
+        sprache = "de" if dateien == ["BIBLIOTHEKEN.txt"] else "en"
+        abschnitte.append(f"<h2>{kopf}</h2>\n<pre lang=\"{sprache}\">{html.escape(text)}</pre>")
     # The page's first script, which runs as it stands, and its script, which runs from its data block;
     # ahead of both a test's own, where it gives one.
     seite = lesen(a.seite)

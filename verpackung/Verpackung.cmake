@@ -11,7 +11,8 @@ if(DPKG_QUERY AND NOT APPLE AND NOT MSVC AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|
   set(karte ${PROJECT_BINARY_DIR}/seitenpruefung.map)
   target_link_options(seitenpruefung PRIVATE LINKER:-Map=${karte})
   # Made anew whenever the program is linked anew or the script changes.
-  add_custom_command(OUTPUT ${lizenzen}/BIBLIOTHEKEN.txt ${lizenzen}/debian/copyright
+  add_custom_command(OUTPUT ${lizenzen}/BIBLIOTHEKEN.txt ${lizenzen}/debian/copyright ${lizenzen}/seite/BIBLIOTHEKEN.txt
+                            ${lizenzen}/seite/LIBRARIES.txt
     COMMAND ${CMAKE_COMMAND} -DKARTE=${karte} -DZIEL=${lizenzen} -DLIZENZ=${PROJECT_SOURCE_DIR}/LICENSE
             -DNAME=${PROJECT_NAME} -DVERSION=${PROJECT_VERSION} -DPLATTFORM=${CMAKE_SYSTEM_NAME}
             -DPRESET=${SEITENPRUEFUNG_PRESET}

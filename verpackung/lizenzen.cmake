@@ -6,6 +6,9 @@
 #                     Debian system keeps in /usr/share/common-licenses instead of copies; the copyright in
 #                     Debian's machine-readable format; built-using, the source packages and versions of the
 #                     C library inside, for the control file's Built-Using
+#   seite/            for the page, which shows each notice under its file's name: the same notes, once in
+#                     German (BIBLIOTHEKEN.txt) and once in English (LIBRARIES.txt), so that each can be
+#                     marked in its language, naming the notices as the page's sections
 # A library from a package whose source is not named below fails the build: none slips in unnamed.
 #   cmake -DKARTE=MAP -DZIEL=DIR -DLIZENZ=LICENSE -DNAME=... -DVERSION=... -DPLATTFORM=... -DPRESET=...
 #         -P lizenzen.cmake          (PRESET: the preset that configured the build)
@@ -148,6 +151,8 @@ string(REPLACE "\n" "\n " mit "${mit}")
 # covers.
 set(lizenzen Expat)
 set(absaetze)
+set(seiteDe)
+set(seiteEn)
 foreach(teil IN LISTS teile)
   if(NOT ${teil}_pakete)
     continue()
@@ -166,6 +171,19 @@ foreach(teil IN LISTS teile)
   endforeach()
   string(APPEND text "${absatz}")
   string(APPEND debianText "${absatz}")
+  string(APPEND seiteDe "\n${${teil}_name}\n  Lizenz: ${${teil}_de}\n")
+  string(APPEND seiteEn "\n${${teil}_name}\n  License: ${${teil}_en}\n")
+  foreach(paket IN LISTS ${teil}_pakete)
+    list(JOIN ${paket}_dateien ", " namen)
+    string(APPEND seiteDe "  Debian-Paket ${paket} ${${paket}_version} (Quellpaket ${${paket}_quelle}): ${namen};\n"
+                          "    Copyright-Vermerke: ${paket}.copyright\n")
+    string(APPEND seiteEn "  Debian package ${paket} ${${paket}_version} (source package ${${paket}_quelle}): ${namen};\n"
+                          "    copyright notices: ${paket}.copyright\n")
+  endforeach()
+  if(${teil}_text)
+    string(APPEND seiteDe "  Lizenztext: ${${teil}_text}.txt\n")
+    string(APPEND seiteEn "  License text: ${${teil}_text}.txt\n")
+  endif()
   if(${teil}_text)
     string(APPEND text "  Lizenztext/License text: ${ordner}${${teil}_text}.txt\n")
     string(APPEND debianText "  Lizenztext/License text: /usr/share/common-licenses/${${teil}_text}\n")
@@ -227,6 +245,30 @@ Rebuilding with another C library: install the other (or a changed) library,
 ")
 
 file(WRITE "${ZIEL}/BIBLIOTHEKEN.txt" "${text}${schluss}")
+file(WRITE "${ZIEL}/seite/BIBLIOTHEKEN.txt" "${NAME} ${VERSION}: was im Programm steckt
+
+Das Programm ist statisch gebunden. Außer seinem eigenen Code (MIT-Lizenz, unter LICENSE) enthält es
+Teile der Bibliotheken unten. Ihre vollständigen Copyright-Vermerke und Lizenztexte stehen auf dieser
+Seite, jeder unter dem Namen seiner Datei.
+${seiteDe}
+Quellen: Jedes Debian-Paket oben kommt aus dem genannten Quellpaket, das
+\"apt-get source QUELLPAKET=VERSION\" holt; die Quellen dieses Programms sind die des Repositorys, aus dem
+diese Seite stammt. Mit einer anderen C-Bibliothek neu bauen: die andere (oder geänderte) Bibliothek
+installieren, dann wie im README dieses Programms \"cmake --preset ${PRESET} && cmake --build --preset ${PRESET}\".
+Der Bau ist reproduzierbar: Mit denselben Werkzeugen ergibt derselbe Stand dieselben Bytes.
+")
+file(WRITE "${ZIEL}/seite/LIBRARIES.txt" "${NAME} ${VERSION}: what is inside the program
+
+The program is linked statically. Besides its own code (MIT License, under LICENSE) it holds parts of
+the libraries below. Their complete copyright notices and license texts are on this page, each under
+the name of its file.
+${seiteEn}
+Sources: each Debian package above is built from the source package named, which
+\"apt-get source SOURCEPACKAGE=VERSION\" fetches; the sources of this program are those of the repository
+this page comes from. Rebuilding with another C library: install the other (or a changed) library, then,
+as the README of this program says, \"cmake --preset ${PRESET} && cmake --build --preset ${PRESET}\". The
+build is reproducible: the same commit with the same tools gives the same bytes.
+")
 file(WRITE "${ZIEL}/debian/BIBLIOTHEKEN.txt" "${debianText}${schluss}")
 file(WRITE "${ZIEL}/debian/copyright" "${dep5}")
 file(WRITE "${ZIEL}/debian/built-using" "${builtUsing}")

@@ -201,6 +201,8 @@ async function mitTaste(browser) {
     await warten(async () => (await browser.ausfuehren(() => document.getElementById('zeile').textContent)) === '3', 'took the 3');
     await wiederGezeigt(browser);
     const zeile = await standIst(browser, 'neuGeladen');
+    // (and active, as it is by the time a learner opens the app again)
+    await aktiv(browser);
     await pause(1000);
     const [jetzt, getippt] = [await titel(browser), await browser.ausfuehren(() => document.getElementById('zeile').textContent)];
     if (jetzt !== titelA || getippt !== '3') {
@@ -241,6 +243,9 @@ async function mitNeuerVersion(weise, schritt) {
         return [neu && ganz(kept, ordnerB) && browser.fehler.length === 0,
             `it runs "${await titel(browser)}", saying ${JSON.stringify(zeile.text)}; kept ${JSON.stringify(kept)}; ` +
             `errors: ${browser.fehler.join('; ')}`];
+    } catch (e) {
+        // (what the browser's driver said, where the browser itself failed: WebKit's page once crashed or hung here)
+        throw new Error(`${e.message}\n${browser.protokoll().slice(-3000)}`);
     } finally {
         await browser.beenden();
         await server.beenden();

@@ -720,17 +720,21 @@ try {
         const nachher = await browser.ausfuehren(PRUEFEN_MIT_AXE);
         return [vorher.length === 0 && nachher.length === 0, `at the first prompt ${JSON.stringify(vorher)}, after the verdict ${JSON.stringify(nachher)}`];
     });
-    // The page's heading; the licenses, once opened, each under its heading and marked as English for a
-    // screen reader's voice.
+    // The page's heading; the licenses, once opened, each under its heading and marked in its language
+    // for a screen reader's voice: English, but the program's German notes of what is inside it.
     await pruefen('ueberschriftUndEnglisch', async () => {
         await oeffnen();
         await browser.antippen('summary');
         await wartenAuf(() => browser.ausfuehren(() => document.querySelectorAll('footer pre').length > 0), 'showed the licenses').catch(() => {});
-        const [ueberschrift, lizenzen, englisch, ueberschriften] = await browser.ausfuehren(() => [document.querySelector('h1')?.textContent ?? '',
-            document.querySelectorAll('footer pre').length, document.querySelectorAll('footer pre[lang="en"]').length,
+        const [ueberschrift, lizenzen, englisch, deutsch, ueberschriften] = await browser.ausfuehren(() => [
+            document.querySelector('h1')?.textContent ?? '', document.querySelectorAll('footer pre').length,
+            document.querySelectorAll('footer pre[lang="en"]').length,
+            [...document.querySelectorAll('footer pre[lang="de"]')].map((p) => p.previousElementSibling?.textContent),
             document.querySelectorAll('footer h2').length]);
-        return [ueberschrift !== '' && lizenzen > 0 && englisch === lizenzen && ueberschriften === lizenzen,
-            `h1 ${JSON.stringify(ueberschrift)}; ${lizenzen} licenses, ${englisch} marked English, ${ueberschriften} headings`];
+        return [ueberschrift !== '' && lizenzen > 1 && englisch === lizenzen - 1 && deutsch.join() === 'BIBLIOTHEKEN.txt' &&
+            ueberschriften === lizenzen,
+        `h1 ${JSON.stringify(ueberschrift)}; ${lizenzen} licenses, ${englisch} marked English, German: ${JSON.stringify(deutsch)}, ` +
+            `${ueberschriften} headings`];
     });
     // The keyboard goes to the console when the page opens and when it is tapped; on a touch screen a
     // hint says to tap until then, elsewhere none stands.

@@ -130,10 +130,21 @@ for seite in ${seiten[@]+"${seiten[@]}"}; do
         dateien+=("/usr/share/doc/${quelle%%:*}/copyright")
     done
     python3 - "$seite" "${dateien[@]}" $(basename -a $bibliotheken) <<'PRUEFUNG' || fehler=1
-import html, pathlib, sys
+import html, pathlib, re, sys
 seite = pathlib.Path(sys.argv[1]).read_text()
 fehlt = [a for a in sys.argv[2:] if "/" in a and html.escape(pathlib.Path(a).read_text()) not in seite]
 fehlt += [a for a in sys.argv[2:] if "/" not in a and html.escape(a) not in seite]
+# Each file that the page's notes name is a section of the page, under its name; the German notes are
+# marked German, every other notice English.
+abschnitte = re.findall(r'<h2>(.*?)</h2>\n<pre lang="(\w+)">(.*?)</pre>', seite, re.S)
+namen = {n for kopf, _, _ in abschnitte for n in html.unescape(kopf).split(", ")}
+for kopf, sprache, text in abschnitte:
+    if sprache != ("de" if kopf == "BIBLIOTHEKEN.txt" else "en"):
+        fehlt.append(f"{kopf} marked as {sprache}")
+    if kopf in ("BIBLIOTHEKEN.txt", "LIBRARIES.txt"):
+        fehlt += [f"{n} as {kopf} names it" for n in re.findall(r"[\w.+-]+\.(?:copyright|txt)\b", html.unescape(text)) if n not in namen]
+if not {"BIBLIOTHEKEN.txt", "LIBRARIES.txt"} <= namen:
+    fehlt.append("the notes in German and English")
 for a in fehlt:
     print(f"{pathlib.Path(sys.argv[1]).name}: does not show {a}")
 sys.exit(1 if fehlt else 0)
