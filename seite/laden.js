@@ -29,11 +29,11 @@ globalThis.tastenVorher = {
 };
 
 // The console's script, once the frame with the first prompt is drawn: nothing that it needs is asked
-// for before then. In the web folder it comes from
-// its file, which the data block names with its sum: a file that arrives cut off (a connection that
-// ended in the middle of it) is refused for its sum, where a browser would run what came, and is
-// asked for once more past the browser's cache, which then keeps the whole file instead. From a disk
-// no browser checks a file's sum, and the file is missing where it is not beside the page.
+// for before then. In the web folder it comes from its file, which the data block names with its sum:
+// a file that arrives cut off (a connection that ended in the middle of it) is refused for its sum,
+// where a browser would run what came, and is asked for once more past the browser's cache, which
+// then keeps the whole file instead. From a disk no browser checks a file's sum, and the file is
+// missing where it is not beside the page.
 const daten = document.getElementById('skript');
 const sagen = (text) => Object.assign(meldung, { hidden: false, textContent: text });
 const skriptLaden = (nochmal) => {
