@@ -252,6 +252,21 @@ async function mitNeuerVersion(weise, schritt) {
     }
 }
 
+// WebKitGTK's web process crashed now and then in these rows under CI's load (its driver wrote
+// "WebProcess CRASHED"; the cause is not found): such a row is said to have crashed, and runs once
+// more in a fresh browser, where it must pass as any row.
+async function einmalNachAbsturz(zeile, weise, schritt) {
+    try {
+        return await mitNeuerVersion(weise, schritt);
+    } catch (e) {
+        if (!/WebProcess CRASHED/.test(e.message)) {
+            throw e;
+        }
+        console.log(`crashed ${zeile}: WebKit's web process crashed; the row runs once more`);
+        return mitNeuerVersion(weise, schritt);
+    }
+}
+
 try {
     for (const weise of nur ? [nurWeise] : Object.keys(WEISEN)) {
         hochladen(ordnerA);
@@ -301,7 +316,7 @@ try {
         }
         if (weise !== 'jsAlsText') {
             for (const [zeile, schritt] of NEUE_VERSION) {
-                await pruefen(`${weise}_neueVersion_${zeile}`, () => mitNeuerVersion(weise, schritt));
+                await pruefen(`${weise}_neueVersion_${zeile}`, () => einmalNachAbsturz(`${weise}_neueVersion_${zeile}`, weise, schritt));
             }
         }
     }
