@@ -9,7 +9,9 @@ import { zeilendisziplin } from './zeilendisziplin.js';
 // page but what it is given.
 //   durchgangBeginnen({ vorab, schreiben, vorabStreichen, ansagen, beendet, starter }):
 //     vorab              what stands on the screen already, as the build recorded it ('' after a restart)
-//     schreiben(TEXT)    puts TEXT on the screen, before the line being typed
+//     schreiben(TEXT, VOM_PROGRAMM)
+//                        puts TEXT on the screen, before the line being typed: the program's output
+//                        (VOM_PROGRAMM true), of which the pieces to announce are made, or the echo
 //     vorabStreichen(N)  takes the last N characters of what stood there already off the screen again
 //     ansagen(TEXT)      one piece for a screen reader: what the program wrote from its start, or from
 //                        the line it was handed, until it waits for the next line or ends
@@ -22,7 +24,7 @@ import { zeilendisziplin } from './zeilendisziplin.js';
 //   goes on, then how it ended: { status } or { fehler } as programmStarten gives them, or
 //   { unterbrochen: true }.
 export function durchgangBeginnen({ vorab, schreiben, vorabStreichen, ansagen, beendet, starter = programmStarten }) {
-    const leitung = zeilendisziplin(schreiben);
+    const leitung = zeilendisziplin((text) => schreiben(text, false));
     const dekodierer = new TextDecoder();
     let vorabRest = vorab;
     let stueck = '';
@@ -52,7 +54,7 @@ export function durchgangBeginnen({ vorab, schreiben, vorabStreichen, ansagen, b
             return;
         }
         vorabKuerzen();
-        schreiben(text);
+        schreiben(text, true);
     };
     const enden = (wie) => {
         if (ende) {

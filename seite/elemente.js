@@ -6,6 +6,7 @@ export const bildschirm = document.getElementById('bildschirm');
 export const zeileFeld = document.getElementById('zeile');
 export const tasten = document.getElementById('tasten');
 export const frueher = document.getElementById('frueher');
+export const jetztTitel = document.getElementById('jetztTitel');
 export const antippen = document.getElementById('antippen');
 export const ansage = document.getElementById('ansage');
 export const meldung = document.getElementById('meldung');

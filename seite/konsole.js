@@ -5,7 +5,8 @@
 // server.
 import { durchgangBeginnen } from './durchgang.js';
 import {
-    ansage, antippen, bildschirm, ende, endeText, frueher, fuss, konsole, meldung, nochmal, rest, tasten, zeileFeld,
+    ansage, antippen, bildschirm, ende, endeText, frueher, fuss, jetztTitel, konsole, meldung, nochmal, rest, tasten,
+    zeileFeld,
 } from './elemente.js';
 import { eingabeDerKonsole, fremd, STEUERELEMENTE, tasteDerKonsole } from './tastenziel.js';
 
@@ -14,40 +15,77 @@ const PROGRAMM = '@PROGRAMM@'; // the module, compressed with gzip, as base64
 // What the program writes before its first read stands in the page already, as the build recorded it
 // from the program, so that it is on the screen from the first frame, and again from the restart on.
 const VORLAUF = bildschirm.firstChild.nodeType === Node.TEXT_NODE ? bildschirm.firstChild.data : '';
-let vorab = VORLAUF ? bildschirm.firstChild : null;
+// What a screen reader says: each piece that the program writes at once (a question, the verdict with
+// the notice), as one element of its own added to a live region right behind the screen and its field.
+// A screen reader reads an element added as itself alone; the echo of what is typed is its own. The
+// piece stands once in what a screen reader reads, at any moment: while it is in the live region, its
+// text on the screen is hidden from a screen reader, and it stays there until the next piece takes its
+// place, however long the screen reader takes to come to it (Orca, busy with a page that loads, reads
+// the region seconds later; Chromium hands it what changed in batches up to about 150 ms apart, and it
+// takes the text of what was added when it hears of it). The region's element itself never moves.
+//   ungesagt   the program's text on the screen since the last piece, the next piece's
+//   gesagt     the piece's text on the screen while the piece is in the live region
+const stuecke = { ungesagt: [], gesagt: [] };
+const freigeben = () => {
+    stuecke.gesagt.forEach((teil) => teil.removeAttribute('aria-hidden'));
+    stuecke.gesagt = [];
+    ansage.replaceChildren();
+};
+const ansagen = (text) => {
+    freigeben();
+    stuecke.gesagt = stuecke.ungesagt;
+    stuecke.ungesagt = [];
+    stuecke.gesagt.forEach((teil) => teil.setAttribute('aria-hidden', 'true'));
+    // (its line breaks as elements: Orca reads a line that ends in a line feed character, up from the
+    // line after it, twice in Chromium)
+    const absatz = document.createElement('p');
+    text.split('\n').forEach((zeile, i) => absatz.append(...(i ? [document.createElement('br')] : []), zeile));
+    ansage.append(absatz);
+};
+// The program's text, in an element of its own on the screen, which a piece hides while it is said.
+const bildschirmTeil = (text) => {
+    const teil = bildschirm.insertBefore(Object.assign(document.createElement('span'), { textContent: text }), zeileFeld);
+    stuecke.ungesagt.push(teil);
+    return teil.firstChild;
+};
+let vorab = null;
+if (VORLAUF) {
+    bildschirm.firstChild.remove();
+    vorab = bildschirmTeil(VORLAUF);
+}
+// A screen of its own for a new run, or none where nothing can run.
+const leeren = () => {
+    freigeben();
+    stuecke.ungesagt = [];
+    bildschirm.replaceChildren(zeileFeld);
+};
 // The screen of the run before, after "Neu starten": it goes above the new run's (see there), which
 // begins with the recorded prompt, before the new run writes or starts, at the latest a frame after
-// the restart.
+// the restart. Each run begins with a heading of its own for a screen reader, the one that goes on last,
+// so that a screen reader can go from run to run and past the earlier ones, and from the end back to
+// the last run first.
 const umziehen = () => {
     const neustart = zustand.neustart;
     if (neustart?.umzug) {
-        frueher.append(neustart.umzug);
-        vorab = document.createTextNode(VORLAUF);
-        bildschirm.replaceChildren(vorab, zeileFeld);
-        ansage.replaceChildren();
+        const titel = Object.assign(document.createElement('h2'), { className: 'vorlesen' });
+        titel.textContent = `Lauf ${frueher.childElementCount + 1}`;
+        const lauf = document.createElement('section');
+        lauf.append(titel, neustart.umzug);
+        frueher.append(lauf);
+        leeren();
+        vorab = VORLAUF ? bildschirmTeil(VORLAUF) : null;
         neustart.umzug = null;
     }
 };
 // The screen: what the program wrote and what was echoed, then the line being typed.
-const schreiben = (text) => {
+const schreiben = (text, vomProgramm) => {
     umziehen();
-    if (text) {
+    if (vomProgramm) {
+        bildschirmTeil(text);
+    } else if (text) {
         bildschirm.insertBefore(document.createTextNode(text), zeileFeld);
     }
     zeigen();
-};
-// What a screen reader says: each piece that the program writes at once (a question, the verdict with
-// the notice), as one element of its own added to a live region beside the screen. A screen reader
-// reads an element added as itself alone; the echo of what is typed is the screen reader's own. Once
-// said, a piece leaves the region again, so that reading the page through meets the dialogue once, on
-// the screen: Chromium hands a screen reader what changed in batches up to about 150 ms apart, and a
-// screen reader takes the text of what was added when it hears of it, so a piece stays for seconds.
-const ANSAGE_BLEIBT = 3000;
-const ansagen = (text) => {
-    const absatz = document.createElement('p');
-    absatz.textContent = text;
-    ansage.append(absatz);
-    setTimeout(() => absatz.remove(), ANSAGE_BLEIBT);
 };
 // The cursor kept in sight once a frame, not at every change: each scroll lays the page out anew.
 let rollen = false;
@@ -136,7 +174,10 @@ function starten() {
 
 // At the end the focus goes to the end's notice, which a screen reader then reads, and not to "Neu
 // starten": a Return too many must not wipe the verdict. The notice stands at the window's bottom, as
-// much of the dialogue above it as fits (a focus alone would bring it to the middle).
+// much of the dialogue above it as fits (a focus alone would bring it to the middle). (Where the field
+// goes with the focus in it, Chromium puts the page's caret on the text after the field, and Orca takes
+// that for its focus: were it the end's notice, Orca would not say the notice as it gets the focus. The
+// live region with the verdict stands there.)
 function beendet() {
     zeigen();
     endeText.focus({ preventScroll: true });
@@ -146,7 +187,7 @@ function beendet() {
 function unmoeglich(text) {
     zustand.unmoeglich = text;
     umziehen();
-    bildschirm.replaceChildren(zeileFeld);
+    leeren();
     zeigen();
 }
 
@@ -246,6 +287,8 @@ nochmal.addEventListener('click', () => {
         },
     };
     beginnen();
+    jetztTitel.textContent = `Lauf ${frueher.childElementCount + 2}, der jetzige`;
+    jetztTitel.hidden = false;
     tasten.focus();
     zeiten.bild = requestAnimationFrame(() => {
         zeiten.start = setTimeout(() => {

@@ -29,6 +29,8 @@ SCHRITTE = [
     ("ersteFrage", [], [r"Eingabe: Antwort tippen, dann Return", r"^Focus mode$", r"^Laenge der ersten Seite:$"], []),
     # Reloaded, the first question is heard again, once the screen reader has taken the page anew.
     ("neuGeladen", ["F5"], [r"^Laenge der ersten Seite:$"], []),
+    # However long the screen reader takes over the page's load: here 5 s.
+    ("langsamNeuGeladen", [("F5", 5)], [r"^Laenge der ersten Seite:$"], []),
     ("getippt", ["3"], [r"^3$"], []),
     ("zweiteFrage", ["Return"], [r"^Laenge der zweiten Seite:$"], [r"ersten Seite"]),
     ("dritteFrage", ["4", "Return"], [r"^Laenge der dritten Seite:$"], [r"ersten Seite", r"zweiten Seite"]),
@@ -55,6 +57,14 @@ SCHRITTE = [
     ("sofortGetippt", ["Return", "3"], [r"Eingabe: Antwort tippen, dann Return", r"^3$"], [r"heading", r"Überschrift"], 0.05),
     ("sofortGetipptGenommen", ["Return", "4", "Return", "5", "Return"], [r"^Laenge der zweiten Seite:$", r"^ist rechtwinklig"],
      [r"positiv", r"ersten Seite"]),
+    # Right after the verdict is said, line by line up from the end's notice: the verdict is met once.
+    ("sofortUeberDemEnde", ["Return"] + ["Up"] * 9, [r"^Das Programm ist beendet\.$", r"^ist rechtwinklig$"],
+     [r"Seite: 3 Laenge", r"^Damit$"], 0.1),
+    # Back from "Neu starten", the run that ended is the first heading, the earlier ones each one of its own.
+    ("nachDemLesenZumKnopf", ["Tab"], [r"Neu starten"], []),
+    ("zumLetztenLauf", ["shift+h"], [r"Lauf 3, der jetzige"], [r"Lauf 2"]),
+    ("zumLaufDavor", ["shift+h"], [r"Lauf 2"], [r"Lauf 3"]),
+    ("zumErstenLauf", ["shift+h"], [r"Lauf 1"], [r"Lauf 2"]),
 ]
 
 
@@ -106,12 +116,12 @@ def main():
         protokoll = tmp / "orca.debug"
         # Orca writes its debug file through a buffer of its own, so that what it said stands there only
         # later; started with line buffering for that file, each line is there as it is said.
-        orca = shutil.which("orca")
-        starten([sys.executable, "-c", f"""import builtins, runpy, sys
+        programm = shutil.which("orca")
+        orca = starten([sys.executable, "-c", f"""import builtins, runpy, sys
 offen = builtins.open
 builtins.open = lambda datei, art="r", *a, **k: offen(datei, art, 1) if datei == {str(protokoll)!r} else offen(datei, art, *a, **k)
-sys.argv = [{orca!r}, "--debug-file=" + {str(protokoll)!r}]
-runpy.run_path({orca!r}, run_name="__main__")"""], env=umgebung, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+sys.argv = [{programm!r}, "--debug-file=" + {str(protokoll)!r}]
+runpy.run_path({programm!r}, run_name="__main__")"""], env=umgebung, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
         def gesagt():
             """Every utterance so far, in order."""
@@ -183,7 +193,16 @@ runpy.run_path({orca!r}, run_name="__main__")"""], env=umgebung, stdout=subproce
         for i, (name, tasten, muss, nicht, *abstand) in enumerate(SCHRITTE):
             davor = davor if i == 0 else len(gesagt())
             for taste in tasten:
-                subprocess.run(["xdotool", "key", taste], env=umgebung, check=True)
+                if isinstance(taste, tuple):
+                    # A screen reader that takes its time: Orca stopped from just before the key until
+                    # the seconds have passed, and then going on with all that came meanwhile.
+                    taste, langsam = taste
+                    os.killpg(orca.pid, signal.SIGSTOP)
+                    subprocess.run(["xdotool", "key", taste], env=umgebung, check=True)
+                    time.sleep(langsam)
+                    os.killpg(orca.pid, signal.SIGCONT)
+                else:
+                    subprocess.run(["xdotool", "key", taste], env=umgebung, check=True)
                 # Each key heard before the next, as a person types.
                 time.sleep(abstand[0] if abstand else 0.3)
             neu = lambda: gesagt()[davor:]  # noqa: E731

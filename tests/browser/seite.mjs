@@ -75,10 +75,10 @@ const BEOBACHTER = `(() => {
             return 0;
         };
     }
-    // Every piece given to the live region, in order, from the page's start (they leave it again).
+    // Every piece given to the live region, in order, from the page's start (each line break an element).
     window.angesagt = [];
     new MutationObserver((aenderungen) => aenderungen.forEach((a) => a.target.id === 'ansage' &&
-        a.addedNodes.forEach((k) => window.angesagt.push(k.textContent))))
+        a.addedNodes.forEach((k) => window.angesagt.push([...k.childNodes].map((t) => (t.nodeName === 'BR' ? '\\n' : t.data)).join('')))))
         .observe(document.documentElement, { childList: true, subtree: true });
 })();`;
 const VORHER = {
@@ -249,7 +249,7 @@ const zustand = () => browser.ausfuehren(() => {
     const meldung = document.getElementById('meldung');
     return {
         bildschirm: document.getElementById('bildschirm').textContent,
-        frueher: document.getElementById('frueher').textContent,
+        frueher: [...document.querySelectorAll('#frueher pre')].map((lauf) => lauf.textContent).join(''),
         beendet: !document.getElementById('ende').hidden || !meldung.hidden,
         fokus: document.activeElement?.id ?? '',
         ende: meldung.hidden ? document.getElementById('endeText').textContent : meldung.textContent,
@@ -666,21 +666,23 @@ try {
         const fuenf = await hoehe();
         return [fuenf === eine, `the field's text is ${eine} px high with one digit, ${fuenf} px with five`];
     });
-    // Once said, a piece leaves the live region: after the end the dialogue stands once in what a screen
-    // reader reads, on the screen (in Chromium's accessible tree as a screen reader gets it).
+    // The live region is the screen's last piece: right after the end, the dialogue stands once in what
+    // a screen reader reads (in Chromium's accessible tree as a screen reader gets it), the verdict in
+    // the live region.
     await pruefen('nachDemEndeEinmalZuLesen', async () => {
         await oeffnen();
         await durchlaufen(tabelle.rechtwinklig345);
-        await wartenAuf(() => browser.ausfuehren(() => document.getElementById('ansage').childElementCount === 0),
-            'let the said pieces go').catch(() => {});
-        const [uebrig, angesagt] = await browser.ausfuehren(() => [document.getElementById('ansage').textContent, window.angesagt.length]);
-        let mal = 1;
+        const [uebrig, angesagt] = await browser.ausfuehren(() => [document.getElementById('ansage').innerText, window.angesagt.length]);
+        const urteilText = `ist rechtwinklig\n${hinweis}`;
+        let mal = { urteil: 1, frage: 1 };
         if (browser.cdp) {
             const { nodes: knoten } = await (await browser.cdp()).send('Accessibility.getFullAXTree');
-            mal = knoten.filter((k) => !k.ignored && k.role?.value === 'StaticText' && k.name?.value.includes('ist rechtwinklig')).length;
+            const zaehlen = (text) => knoten.filter((k) => !k.ignored && k.role?.value === 'StaticText' && k.name?.value.includes(text)).length;
+            mal = { urteil: zaehlen('ist rechtwinklig'), frage: zaehlen('Laenge der dritten Seite') };
         }
-        return [uebrig === '' && angesagt === 4 && mal === 1,
-            `${angesagt} pieces said, ${JSON.stringify(uebrig)} left in the live region; "ist rechtwinklig" ${mal} times in the tree`];
+        return [uebrig === urteilText && angesagt === 4 && mal.urteil === 1 && mal.frage === 1,
+            `${angesagt} pieces said, ${JSON.stringify(uebrig)} in the live region; ` +
+            `in the tree "ist rechtwinklig" ${mal.urteil} times, "Laenge der dritten Seite" ${mal.frage} times`];
     });
     await pruefen('fokusAufDemEndeImBlick', async () => {
         await oeffnen();
@@ -1001,7 +1003,11 @@ try {
             await oeffnen();
             await durchlaufen(tabelle.rechtwinklig345);
             const [urteilOben, endeUnten, hoehe] = await browser.ausfuehren(() => {
-                const text = [...document.getElementById('bildschirm').childNodes].find((k) => k.data?.includes('ist rechtwinklig'));
+                const texte = document.createTreeWalker(document.getElementById('bildschirm'), NodeFilter.SHOW_TEXT);
+                let text = texte.nextNode();
+                while (!text.data.includes('ist rechtwinklig')) {
+                    text = texte.nextNode();
+                }
                 const stelle = document.createRange();
                 stelle.setStart(text, text.data.indexOf('ist rechtwinklig'));
                 stelle.setEnd(text, text.data.indexOf('ist rechtwinklig') + 1);
