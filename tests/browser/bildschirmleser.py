@@ -50,7 +50,7 @@ SCHRITTE = [
     ("zweitesEnde", ["Return"], [r"^Das Programm ist beendet\.$"], [r"rechtwinklig", r"Seite:"]),
     # From the end's notice up, line by line, the verdict comes within its own lines (and the live
     # region's, empty once its pieces are said): the dialogue stands once in the page.
-    ("urteilUeberDemEnde", ["Up"] * 9, [r"^ist rechtwinklig$"], [r"Seite: 3 Laenge"]),
+    ("urteilUeberDemEnde", ["Up"] * 9, [r"^ist rechtwinklig$", r"^gedrueckt werden\.$"], [r"Seite: 3 Laenge"]),
     ("wiederZumKnopf", ["Tab"], [r"Neu starten"], []),
     # Keys at once after the Return on "Neu starten", as a practised listener types: each reaches the
     # new run, and no question is heard as if an answer were taken that was not.
@@ -58,7 +58,7 @@ SCHRITTE = [
     ("sofortGetipptGenommen", ["Return", "4", "Return", "5", "Return"], [r"^Laenge der zweiten Seite:$", r"^ist rechtwinklig"],
      [r"positiv", r"ersten Seite"]),
     # Right after the verdict is said, line by line up from the end's notice: the verdict is met once.
-    ("sofortUeberDemEnde", ["Return"] + ["Up"] * 9, [r"^Das Programm ist beendet\.$", r"^ist rechtwinklig$"],
+    ("sofortUeberDemEnde", ["Return"] + ["Up"] * 9, [r"^Das Programm ist beendet\.$", r"^ist rechtwinklig$", r"^gedrueckt werden\.$"],
      [r"Seite: 3 Laenge", r"^Damit$"], 0.1),
     # Back from "Neu starten", the run that ended is the first heading, the earlier ones each one of its own.
     ("nachDemLesenZumKnopf", ["Tab"], [r"Neu starten"], []),
