@@ -18,7 +18,8 @@
 // server redirects .../index.html to the folder's address, as hosts with "clean URLs" do;
 // --arbeiter-wie-bisher gives it the worker that kept the redirected answer, so that the run must fail.
 // --bauen BUILD.json (offline): the command that made the folder, which makes it here with the observer.
-// --nur ROW runs that row of those below alone (with the checks of every run: no error, no request).
+// --nur ROW runs that row alone, a case or a row of the table after them, REIHEN (with the checks of
+// every run: no error, no request).
 //
 // The page is opened as it ships with one script more, ahead of its own and allowed by its hash: it
 // notes every page error, console error and violation of the page's policy, and each of those fails
@@ -494,88 +495,9 @@ try {
             return [warum === null, warum];
         });
     }
-    // After the end a Return too many, or a held one, neither restarts nor wipes the verdict.
-    await pruefen('returnNachDemEnde', async () => {
-        await oeffnen();
-        const z = await durchlaufen(tabelle.rechtwinklig345);
-        for (let i = 0; i < 3; i++) {
-            await browser.tippen('\n');
-        }
-        const danach = await zustand();
-        return [danach.beendet && danach.bildschirm === z.bildschirm && danach.frueher === '',
-            `after three Returns: ended ${danach.beendet}, screen ${JSON.stringify(danach.bildschirm.slice(-80))}`];
-    });
-    // Started again in the same page: a new run from an empty screen, the run before above it.
-    await pruefen('neuGestartet', async () => {
-        await oeffnen();
-        await durchlaufen(tabelle.rechtwinklig345);
-        await browser.antippen('#nochmal');
-        await warten((z) => z.bildschirm === frage1 && !z.beendet, 'started again');
-        const z = await durchlaufen(tabelle.gleichseitig);
-        const davor = `${tabelle.rechtwinklig345.erwartet}[${ENDE}]\n`;
-        if (z.frueher !== davor) {
-            return [false, `the run before: ${unterschied(davor, z.frueher)}`];
-        }
-        const warum = gezeigt(tabelle.gleichseitig, z);
-        return [warum === null, warum];
-    });
-    // "Neu starten" tapped, or Return on it, and an answer typed at once: the field has the focus within
-    // the click, so that Safari opens its keyboard for the tap; on a touch screen the hint to tap shows
-    // again; and every key reaches the new run.
-    // (Firefox's driver gives a button no click for Return: there the tap alone.)
-    const neustarts = [['neustartAngetipptSofortGetippt', 'antippen'], ['neustartMitReturnSofortGetippt', 'return']]
-        .filter(([, wie]) => wie !== 'return' || browserName !== 'firefox');
-    for (const [zeile, wie] of neustarts) {
-        await pruefen(zeile, async () => {
-            await oeffnen();
-            await durchlaufen(tabelle.rechtwinklig345);
-            await browser.ausfuehren(() => {
-                window.imKlick = null;
-                // (on the window, after the page's own listener on the button)
-                addEventListener('click', () => {
-                    window.imKlick = [document.activeElement?.id ?? '', !document.getElementById('antippen').hidden];
-                }, { once: true });
-            });
-            if (wie === 'return') {
-                await browser.ausfuehren(() => document.getElementById('nochmal').focus());
-                await browser.tippen('\n');
-            } else {
-                await browser.antippen('#nochmal');
-            }
-            await browser.tippen('3');
-            await browser.tippen('\n');
-            const z = await warten((x) => x.bildschirm.endsWith(frage2), 'asked for the second side');
-            const [imKlick, beruehrbar] = await browser.ausfuehren(() => [window.imKlick, matchMedia('(pointer: coarse)').matches]);
-            const gut = z.bildschirm === `${frage1}3\n${frage2}` && imKlick?.[0] === 'tasten' && imKlick?.[1] === beruehrbar;
-            return [gut, `within the click the focus on ${JSON.stringify(imKlick?.[0])}, the hint shown ${imKlick?.[1]} (a touch screen: ` +
-                `${beruehrbar}); the new run shows ${JSON.stringify(z.bildschirm)}`];
-        });
-    }
-    // Ctrl+C before the program has taken over, then "Neu starten": a whole new run, its first prompt
-    // too. And where the module is then refused, the message stands, and no "Neu starten" that does
-    // nothing beside it.
-    if (!offline) {
-        await pruefen('strgCVorDemStartDannNeu', async () => {
-            await oeffnen('vorDemStart');
-            await freigeben(false);
-            await browser.tippen('\x03');
-            await warten((z) => z.beendet, 'ended');
-            await browser.antippen('#nochmal');
-            await freigeben();
-            const warum = gezeigt(tabelle.rechtwinklig345, await durchlaufen(tabelle.rechtwinklig345));
-            return [warum === null, warum];
-        });
-        await pruefen('strgCVorDemStartDannVerweigert', async () => {
-            await oeffnen('spaeterVerweigert');
-            await freigeben(false);
-            await browser.tippen('\x03');
-            await warten((z) => z.beendet, 'ended');
-            await freigeben();
-            const z = await warten((x) => x.ende.startsWith('Dieser Browser kann das Programm nicht starten'), 'said it cannot start');
-            const knopf = await browser.ausfuehren(() => document.getElementById('nochmal').checkVisibility());
-            return [!knopf, `beside ${JSON.stringify(z.ende)} "Neu starten" is shown: ${knopf}`];
-        });
-    }
+    // What the rows below share: the sub-tables of the rows that differ in a step alone, whether the
+    // screen is a touch screen, and whether the engine's window can be as small as a computer's at
+    // 400 % zoom (320 x 256 CSS px).
     // With text selected, Ctrl+C copies it and the program goes on, as in a terminal window: a selection
     // on the screen, or the answer selected in the field with Ctrl+A. What the browser copied is what its
     // copy event had selected.
@@ -587,231 +509,16 @@ try {
         }, `${frage1}3\n${frage2}`],
         ['strgCMitAuswahlImFeldKopiert', '4', null, '4'],
     ];
-    for (const [zeile, getippt, auswaehlen, soll] of AUSWAHLEN) {
-        await pruefen(zeile, async () => {
-            await oeffnen();
-            await browser.tippen('3');
-            await browser.tippen('\n');
-            await warten((z) => z.bildschirm.endsWith(frage2), 'asked for the second side');
-            for (const zeichen of getippt) {
-                await browser.tippen(zeichen);
-            }
-            await browser.ausfuehren(() => {
-                window.kopiert = null;
-                document.addEventListener('copy', (e) => {
-                    const feld = document.getElementById('tasten');
-                    window.kopiert = e.target === feld ? feld.value.slice(feld.selectionStart, feld.selectionEnd)
-                        : String(window.getSelection());
-                }, { once: true });
-            });
-            if (auswaehlen) {
-                await browser.ausfuehren(auswaehlen);
-            } else {
-                await browser.tippen('\x01');
-            }
-            await browser.tippen('\x03');
-            const z = await zustand();
-            const kopiert = await browser.ausfuehren(() => {
-                window.getSelection().removeAllRanges();
-                return window.kopiert;
-            });
-            const weiter = await durchlaufen({ schritte: [[frage2 + getippt, getippt ? '\n' : '4\n'], [frage3, '5\n'], [hinweis, '\n']] });
-            const warum = z.beendet ? 'Ctrl+C ended the program' : unterschied(tabelle.rechtwinklig345.erwartet, weiter.bildschirm);
-            return [!z.beendet && kopiert === soll && weiter.bildschirm === tabelle.rechtwinklig345.erwartet,
-                `copied ${JSON.stringify(kopiert)}; ${warum}`];
-        });
-    }
-    // What a screen reader hears: each piece that the program writes at once, in order, as one element
-    // of a live region of its own; the screen is no live region. The answer being typed stands in the
-    // field that takes the keys, the caret at its end. At the end the focus is on the end's notice, in
-    // sight at 400 % text size; after "Neu starten" on the field again.
-    await pruefen('bildschirmleserHoertJedesStueckEinmal', async () => {
-        // (an answer typed ahead of the program would be read with the first question, as one piece)
-        await oeffnen();
-        await durchlaufen(tabelle.rechtwinklig345);
-        const [stuecke, live] = await browser.ausfuehren(() => [window.angesagt,
-            ['role', 'aria-live'].map((a) => document.getElementById('bildschirm').getAttribute(a) ?? '').join('')]);
-        const soll = [frage1, frage2, frage3, `ist rechtwinklig\n${hinweis}`];
-        return [JSON.stringify(stuecke) === JSON.stringify(soll) && live === '',
-            `the live region holds ${JSON.stringify(stuecke)}; the screen's role and aria-live: ${JSON.stringify(live)}`];
-    });
-    await pruefen('antwortImFeld', async () => {
-        await oeffnen();
-        for (const zeichen of '34\b') {
-            await browser.tippen(zeichen);
-        }
-        const feld = await browser.ausfuehren(() => {
-            const t = document.getElementById('tasten');
-            return [t.value, t.selectionStart, t.selectionEnd, document.activeElement === t];
-        });
-        // Chromium's accessible tree, as a screen reader reads it: the field with its value, focused.
-        let baum = 'focused 3';
-        if (browser.cdp) {
-            const { nodes: knoten } = await (await browser.cdp()).send('Accessibility.getFullAXTree');
-            const eingabe = knoten.find((k) => k.name?.value === 'Eingabe: Antwort tippen, dann Return');
-            baum = `${eingabe?.properties?.find((p) => p.name === 'focused')?.value?.value ? 'focused' : 'not focused'} ${eingabe?.value?.value}`;
-        }
-        return [JSON.stringify(feld) === JSON.stringify(['3', 1, 1, true]) && baum === 'focused 3',
-            `value, caret and focus: ${JSON.stringify(feld)}; in the accessible tree: ${baum}`];
-    });
-    // The answer stands on one line of the field, so that a screen reader's current line is all of it.
-    await pruefen('antwortAufEinerZeile', async () => {
-        await oeffnen();
-        const hoehe = () => browser.ausfuehren(() => document.getElementById('tasten').scrollHeight);
-        await browser.tippen('1');
-        const eine = await hoehe();
-        for (const zeichen of '2345') {
-            await browser.tippen(zeichen);
-        }
-        const fuenf = await hoehe();
-        return [fuenf === eine, `the field's text is ${eine} px high with one digit, ${fuenf} px with five`];
-    });
-    // The live region is the screen's last piece: right after the end, the dialogue stands once in what
-    // a screen reader reads (in Chromium's accessible tree as a screen reader gets it), the verdict in
-    // the live region.
-    await pruefen('nachDemEndeEinmalZuLesen', async () => {
-        await oeffnen();
-        await durchlaufen(tabelle.rechtwinklig345);
-        const [uebrig, angesagt] = await browser.ausfuehren(() => [document.getElementById('ansage').innerText, window.angesagt.length]);
-        const urteilText = `ist rechtwinklig\n${hinweis}`;
-        let mal = { urteil: 1, frage: 1 };
-        if (browser.cdp) {
-            const { nodes: knoten } = await (await browser.cdp()).send('Accessibility.getFullAXTree');
-            const zaehlen = (text) => knoten.filter((k) => !k.ignored && k.role?.value === 'StaticText' && k.name?.value.includes(text)).length;
-            mal = { urteil: zaehlen('ist rechtwinklig'), frage: zaehlen('Laenge der dritten Seite') };
-        }
-        return [uebrig === urteilText && angesagt === 4 && mal.urteil === 1 && mal.frage === 1,
-            `${angesagt} pieces said, ${JSON.stringify(uebrig)} in the live region; ` +
-            `in the tree "ist rechtwinklig" ${mal.urteil} times, "Laenge der dritten Seite" ${mal.frage} times`];
-    });
-    await pruefen('fokusAufDemEndeImBlick', async () => {
-        await oeffnen();
-        await browser.ausfuehren(() => { document.documentElement.style.fontSize = '400%'; });
-        await durchlaufen(tabelle.rechtwinklig345);
-        const ende = await browser.ausfuehren(() => {
-            // (within a pixel: a scroll goes by whole pixels)
-            const [r, hoehe] = [document.getElementById('endeText').getBoundingClientRect(), innerHeight];
-            document.documentElement.style.fontSize = '';
-            return [document.activeElement?.id ?? '', r.top >= 0 && r.bottom <= hoehe + 1, `${r.top} to ${r.bottom} px of ${hoehe}`];
-        });
-        return [ende[0] === 'endeText' && ende[1], `the focus is on "${ende[0]}", in sight: ${ende[1]} (${ende[2]})`];
-    });
-    await pruefen('fokusNachNeustartImBlick', async () => {
-        await oeffnen();
-        await durchlaufen(tabelle.rechtwinklig345);
-        await browser.antippen('#nochmal');
-        await warten((z) => z.bildschirm === frage1 && !z.beendet, 'started again');
-        // The cursor is brought into sight a frame after the screen changed.
-        const stand = () => browser.ausfuehren(() => {
-            const r = document.getElementById('tasten').getBoundingClientRect();
-            return [document.activeElement?.id ?? '', r.top >= 0 && r.bottom <= innerHeight];
-        });
-        let [fokus, imBlick] = [];
-        await wartenAuf(async () => {
-            [fokus, imBlick] = await stand();
-            return fokus === 'tasten' && imBlick;
-        }, 'brought the new prompt into sight').catch(() => {});
-        return [fokus === 'tasten' && imBlick, `the focus is on "${fokus}", the new prompt in sight: ${imBlick}`];
-    });
-    // No violation that axe-core finds, at the first prompt and after the verdict.
-    await pruefen('axeOhneVerstoss', async () => {
-        await oeffnen();
-        await browser.einfuegen(AXE);
-        const vorher = await browser.ausfuehren(PRUEFEN_MIT_AXE);
-        await durchlaufen(tabelle.rechtwinklig345);
-        const nachher = await browser.ausfuehren(PRUEFEN_MIT_AXE);
-        return [vorher.length === 0 && nachher.length === 0, `at the first prompt ${JSON.stringify(vorher)}, after the verdict ${JSON.stringify(nachher)}`];
-    });
-    // The page's heading; the licenses, once opened, each under its heading and marked in its language
-    // for a screen reader's voice: English, but the program's German notes of what is inside it.
-    await pruefen('ueberschriftUndEnglisch', async () => {
-        await oeffnen();
-        await browser.antippen('summary');
-        await wartenAuf(() => browser.ausfuehren(() => document.querySelectorAll('footer pre').length > 0), 'showed the licenses').catch(() => {});
-        const [ueberschrift, lizenzen, englisch, deutsch, ueberschriften] = await browser.ausfuehren(() => [
-            document.querySelector('h1')?.textContent ?? '', document.querySelectorAll('footer pre').length,
-            document.querySelectorAll('footer pre[lang="en"]').length,
-            [...document.querySelectorAll('footer pre[lang="de"]')].map((p) => p.previousElementSibling?.textContent),
-            document.querySelectorAll('footer h2').length]);
-        return [ueberschrift !== '' && lizenzen > 1 && englisch === lizenzen - 1 && deutsch.join() === 'BIBLIOTHEKEN.txt' &&
-            ueberschriften === lizenzen,
-        `h1 ${JSON.stringify(ueberschrift)}; ${lizenzen} licenses, ${englisch} marked English, German: ${JSON.stringify(deutsch)}, ` +
-            `${ueberschriften} headings`];
-    });
-    // The keyboard goes to the console when the page opens and when it is tapped; on a touch screen a
-    // hint says to tap until then, elsewhere none stands.
     const tastatur = () => browser.ausfuehren(() => ({
         fokus: document.activeElement?.id ?? '',
         hinweis: !document.getElementById('antippen').hidden,
     }));
     const beruehrbar = await browser.ausfuehren(() => matchMedia('(pointer: coarse)').matches);
-    await pruefen('tastaturBeimOeffnen', async () => {
-        await oeffnen();
-        const { fokus } = await tastatur();
-        return [fokus === 'tasten', `the focus is on "${fokus}"`];
-    });
-    await pruefen('hinweisZumAntippen', async () => {
-        await oeffnen();
-        const { hinweis } = await tastatur();
-        return [hinweis === beruehrbar, `a touch screen: ${beruehrbar}; the hint to tap shown: ${hinweis}`];
-    });
-    // A tap anywhere on the page that is not another control gives the console the keyboard: into the
-    // console, on the hint, on the page's foot. The hint stands right under the prompt, and goes once
-    // the keyboard is used.
     const ausserhalb = async (auswahl) => {
         await browser.ausfuehren(() => document.activeElement.blur());
         await browser.antippen(auswahl);
         return (await tastatur()).fokus;
     };
-    await pruefen('tastaturBeimAntippenUeberall', async () => {
-        await oeffnen();
-        const getippt = [await ausserhalb('#bildschirm'), await ausserhalb('#rest'), await ausserhalb('footer p'),
-            ...beruehrbar ? [await ausserhalb('#antippen')] : []];
-        return [getippt.every((f) => f === 'tasten'), `the focus after each tap: ${JSON.stringify(getippt)}`];
-    });
-    // And no spot of the window, edge to edge, where a tap meets none of those.
-    await pruefen('antippenUeberallImFenster', async () => {
-        await oeffnen();
-        const unbedeckt = await browser.ausfuehren(() => {
-            const punkte = [];
-            for (let x = 1; x < innerWidth; x += innerWidth / 12) {
-                for (let y = 1; y < innerHeight; y += innerHeight / 12) {
-                    if (!document.elementFromPoint(x, y)?.closest('#konsole, #rest, footer')) {
-                        punkte.push([Math.round(x), Math.round(y), document.elementFromPoint(x, y)?.tagName]);
-                    }
-                }
-            }
-            return punkte;
-        });
-        return [unbedeckt.length === 0, `spots where a tap meets nothing of the console's: ${JSON.stringify(unbedeckt.slice(0, 8))}`];
-    });
-    if (beruehrbar) {
-        await pruefen('hinweisUnterDerFrageBisZumTippen', async () => {
-            await oeffnen();
-            const abstand = await browser.ausfuehren(() => document.getElementById('antippen').getBoundingClientRect().top -
-                document.getElementById('tasten').getBoundingClientRect().bottom);
-            await browser.tippen('3');
-            await browser.tippen('\b');
-            const danach = await tastatur();
-            return [abstand >= 0 && abstand < 32 && !danach.hinweis, `${abstand} px under the cursor; shown after a key: ${danach.hinweis}`];
-        });
-    }
-    // Space and Return on the licenses' control are the control's: the console neither takes them (their
-    // default, opening and closing the licenses, is left to the browser) nor types them.
-    await pruefen('tastenFuerDieLizenzen', async () => {
-        await oeffnen();
-        await browser.ausfuehren(() => {
-            window.genommen = [];
-            window.addEventListener('keydown', (e) => e.defaultPrevented && window.genommen.push(e.key));
-            document.querySelector('summary').focus();
-        });
-        await browser.tippen(' ');
-        await browser.tippen('\n');
-        const z = await zustand();
-        const [genommen, zeile] = await browser.ausfuehren(() => [window.genommen, document.getElementById('zeile').textContent]);
-        return [genommen.length === 0 && z.bildschirm === frage1 && zeile === '',
-            `the console took ${JSON.stringify(genommen)} and shows ${JSON.stringify(z.bildschirm + zeile)}`];
-    });
     // Nothing scrolls sideways; the field takes no capitals, corrections or zoom; the console's text
     // follows the browser's text size; its controls are dark as the page.
     const MASSE = [
@@ -836,20 +543,312 @@ try {
             return [farben === 'dark light', `color-scheme: ${farben}`];
         }],
     ];
-    for (const [zeile, messen] of MASSE) {
-        await pruefen(zeile, async () => {
+    const normal = bildschirmGroesse ?? { width: 800, height: 600 };
+    await browser.groesse({ width: 320, height: 256 });
+    const winzig = await browser.ausfuehren(() => innerWidth <= 320 && innerHeight <= 256);
+    await browser.groesse(normal);
+    // The rows after the typed cases, by name: each opens a page of its own and gives [GOOD, WHY]; wo,
+    // where it stands, says in which browser, way or device a row runs.
+    const REIHEN = {
+        // After the end a Return too many, or a held one, neither restarts nor wipes the verdict.
+        returnNachDemEnde: { schritt: async () => {
+            await oeffnen();
+            const z = await durchlaufen(tabelle.rechtwinklig345);
+            for (let i = 0; i < 3; i++) {
+                await browser.tippen('\n');
+            }
+            const danach = await zustand();
+            return [danach.beendet && danach.bildschirm === z.bildschirm && danach.frueher === '',
+                `after three Returns: ended ${danach.beendet}, screen ${JSON.stringify(danach.bildschirm.slice(-80))}`];
+        } },
+        // Started again in the same page: a new run from an empty screen, the run before above it.
+        neuGestartet: { schritt: async () => {
+            await oeffnen();
+            await durchlaufen(tabelle.rechtwinklig345);
+            await browser.antippen('#nochmal');
+            await warten((z) => z.bildschirm === frage1 && !z.beendet, 'started again');
+            const z = await durchlaufen(tabelle.gleichseitig);
+            const davor = `${tabelle.rechtwinklig345.erwartet}[${ENDE}]\n`;
+            if (z.frueher !== davor) {
+                return [false, `the run before: ${unterschied(davor, z.frueher)}`];
+            }
+            const warum = gezeigt(tabelle.gleichseitig, z);
+            return [warum === null, warum];
+        } },
+        // "Neu starten" tapped, or Return on it, and an answer typed at once: the field has the focus within
+        // the click, so that Safari opens its keyboard for the tap; on a touch screen the hint to tap shows
+        // again; and every key reaches the new run.
+        // (Firefox's driver gives a button no click for Return: there the tap alone.)
+        ...Object.fromEntries([['neustartAngetipptSofortGetippt', 'antippen'], ['neustartMitReturnSofortGetippt', 'return']]
+            .map(([zeile, wie]) => [zeile, { wo: wie !== 'return' || browserName !== 'firefox', schritt: async () => {
+                await oeffnen();
+                await durchlaufen(tabelle.rechtwinklig345);
+                await browser.ausfuehren(() => {
+                    window.imKlick = null;
+                    // (on the window, after the page's own listener on the button)
+                    addEventListener('click', () => {
+                        window.imKlick = [document.activeElement?.id ?? '', !document.getElementById('antippen').hidden];
+                    }, { once: true });
+                });
+                if (wie === 'return') {
+                    await browser.ausfuehren(() => document.getElementById('nochmal').focus());
+                    await browser.tippen('\n');
+                } else {
+                    await browser.antippen('#nochmal');
+                }
+                await browser.tippen('3');
+                await browser.tippen('\n');
+                const z = await warten((x) => x.bildschirm.endsWith(frage2), 'asked for the second side');
+                const [imKlick, beruehrbar] = await browser.ausfuehren(() => [window.imKlick, matchMedia('(pointer: coarse)').matches]);
+                const gut = z.bildschirm === `${frage1}3\n${frage2}` && imKlick?.[0] === 'tasten' && imKlick?.[1] === beruehrbar;
+                return [gut, `within the click the focus on ${JSON.stringify(imKlick?.[0])}, the hint shown ${imKlick?.[1]} (a touch screen: ` +
+                    `${beruehrbar}); the new run shows ${JSON.stringify(z.bildschirm)}`];
+            } }])),
+        // Ctrl+C before the program has taken over, then "Neu starten": a whole new run, its first prompt
+        // too. And where the module is then refused, the message stands, and no "Neu starten" that does
+        // nothing beside it.
+        strgCVorDemStartDannNeu: { wo: !offline, schritt: async () => {
+            await oeffnen('vorDemStart');
+            await freigeben(false);
+            await browser.tippen('\x03');
+            await warten((z) => z.beendet, 'ended');
+            await browser.antippen('#nochmal');
+            await freigeben();
+            const warum = gezeigt(tabelle.rechtwinklig345, await durchlaufen(tabelle.rechtwinklig345));
+            return [warum === null, warum];
+        } },
+        strgCVorDemStartDannVerweigert: { wo: !offline, schritt: async () => {
+            await oeffnen('spaeterVerweigert');
+            await freigeben(false);
+            await browser.tippen('\x03');
+            await warten((z) => z.beendet, 'ended');
+            await freigeben();
+            const z = await warten((x) => x.ende.startsWith('Dieser Browser kann das Programm nicht starten'), 'said it cannot start');
+            const knopf = await browser.ausfuehren(() => document.getElementById('nochmal').checkVisibility());
+            return [!knopf, `beside ${JSON.stringify(z.ende)} "Neu starten" is shown: ${knopf}`];
+        } },
+        ...Object.fromEntries(AUSWAHLEN.map(([zeile, getippt, auswaehlen, soll]) => [zeile, { schritt: async () => {
+                await oeffnen();
+                await browser.tippen('3');
+                await browser.tippen('\n');
+                await warten((z) => z.bildschirm.endsWith(frage2), 'asked for the second side');
+                for (const zeichen of getippt) {
+                    await browser.tippen(zeichen);
+                }
+                await browser.ausfuehren(() => {
+                    window.kopiert = null;
+                    document.addEventListener('copy', (e) => {
+                        const feld = document.getElementById('tasten');
+                        window.kopiert = e.target === feld ? feld.value.slice(feld.selectionStart, feld.selectionEnd)
+                            : String(window.getSelection());
+                    }, { once: true });
+                });
+                if (auswaehlen) {
+                    await browser.ausfuehren(auswaehlen);
+                } else {
+                    await browser.tippen('\x01');
+                }
+                await browser.tippen('\x03');
+                const z = await zustand();
+                const kopiert = await browser.ausfuehren(() => {
+                    window.getSelection().removeAllRanges();
+                    return window.kopiert;
+                });
+                const weiter = await durchlaufen({ schritte: [[frage2 + getippt, getippt ? '\n' : '4\n'], [frage3, '5\n'], [hinweis, '\n']] });
+                const warum = z.beendet ? 'Ctrl+C ended the program' : unterschied(tabelle.rechtwinklig345.erwartet, weiter.bildschirm);
+                return [!z.beendet && kopiert === soll && weiter.bildschirm === tabelle.rechtwinklig345.erwartet,
+                    `copied ${JSON.stringify(kopiert)}; ${warum}`];
+            } }])),
+        // What a screen reader hears: each piece that the program writes at once, in order, as one element
+        // of a live region of its own; the screen is no live region. The answer being typed stands in the
+        // field that takes the keys, the caret at its end. At the end the focus is on the end's notice, in
+        // sight at 400 % text size; after "Neu starten" on the field again.
+        bildschirmleserHoertJedesStueckEinmal: { schritt: async () => {
+            // (an answer typed ahead of the program would be read with the first question, as one piece)
+            await oeffnen();
+            await durchlaufen(tabelle.rechtwinklig345);
+            const [stuecke, live] = await browser.ausfuehren(() => [window.angesagt,
+                ['role', 'aria-live'].map((a) => document.getElementById('bildschirm').getAttribute(a) ?? '').join('')]);
+            const soll = [frage1, frage2, frage3, `ist rechtwinklig\n${hinweis}`];
+            return [JSON.stringify(stuecke) === JSON.stringify(soll) && live === '',
+                `the live region holds ${JSON.stringify(stuecke)}; the screen's role and aria-live: ${JSON.stringify(live)}`];
+        } },
+        antwortImFeld: { schritt: async () => {
+            await oeffnen();
+            for (const zeichen of '34\b') {
+                await browser.tippen(zeichen);
+            }
+            const feld = await browser.ausfuehren(() => {
+                const t = document.getElementById('tasten');
+                return [t.value, t.selectionStart, t.selectionEnd, document.activeElement === t];
+            });
+            // Chromium's accessible tree, as a screen reader reads it: the field with its value, focused.
+            let baum = 'focused 3';
+            if (browser.cdp) {
+                const { nodes: knoten } = await (await browser.cdp()).send('Accessibility.getFullAXTree');
+                const eingabe = knoten.find((k) => k.name?.value === 'Eingabe: Antwort tippen, dann Return');
+                baum = `${eingabe?.properties?.find((p) => p.name === 'focused')?.value?.value ? 'focused' : 'not focused'} ${eingabe?.value?.value}`;
+            }
+            return [JSON.stringify(feld) === JSON.stringify(['3', 1, 1, true]) && baum === 'focused 3',
+                `value, caret and focus: ${JSON.stringify(feld)}; in the accessible tree: ${baum}`];
+        } },
+        // The answer stands on one line of the field, so that a screen reader's current line is all of it.
+        antwortAufEinerZeile: { schritt: async () => {
+            await oeffnen();
+            const hoehe = () => browser.ausfuehren(() => document.getElementById('tasten').scrollHeight);
+            await browser.tippen('1');
+            const eine = await hoehe();
+            for (const zeichen of '2345') {
+                await browser.tippen(zeichen);
+            }
+            const fuenf = await hoehe();
+            return [fuenf === eine, `the field's text is ${eine} px high with one digit, ${fuenf} px with five`];
+        } },
+        // The live region is the screen's last piece: right after the end, the dialogue stands once in what
+        // a screen reader reads (in Chromium's accessible tree as a screen reader gets it), the verdict in
+        // the live region.
+        nachDemEndeEinmalZuLesen: { schritt: async () => {
+            await oeffnen();
+            await durchlaufen(tabelle.rechtwinklig345);
+            const [uebrig, angesagt] = await browser.ausfuehren(() => [document.getElementById('ansage').innerText, window.angesagt.length]);
+            const urteilText = `ist rechtwinklig\n${hinweis}`;
+            let mal = { urteil: 1, frage: 1 };
+            if (browser.cdp) {
+                const { nodes: knoten } = await (await browser.cdp()).send('Accessibility.getFullAXTree');
+                const zaehlen = (text) => knoten.filter((k) => !k.ignored && k.role?.value === 'StaticText' && k.name?.value.includes(text)).length;
+                mal = { urteil: zaehlen('ist rechtwinklig'), frage: zaehlen('Laenge der dritten Seite') };
+            }
+            return [uebrig === urteilText && angesagt === 4 && mal.urteil === 1 && mal.frage === 1,
+                `${angesagt} pieces said, ${JSON.stringify(uebrig)} in the live region; ` +
+                `in the tree "ist rechtwinklig" ${mal.urteil} times, "Laenge der dritten Seite" ${mal.frage} times`];
+        } },
+        fokusAufDemEndeImBlick: { schritt: async () => {
+            await oeffnen();
+            await browser.ausfuehren(() => { document.documentElement.style.fontSize = '400%'; });
+            await durchlaufen(tabelle.rechtwinklig345);
+            const ende = await browser.ausfuehren(() => {
+                // (within a pixel: a scroll goes by whole pixels)
+                const [r, hoehe] = [document.getElementById('endeText').getBoundingClientRect(), innerHeight];
+                document.documentElement.style.fontSize = '';
+                return [document.activeElement?.id ?? '', r.top >= 0 && r.bottom <= hoehe + 1, `${r.top} to ${r.bottom} px of ${hoehe}`];
+            });
+            return [ende[0] === 'endeText' && ende[1], `the focus is on "${ende[0]}", in sight: ${ende[1]} (${ende[2]})`];
+        } },
+        fokusNachNeustartImBlick: { schritt: async () => {
+            await oeffnen();
+            await durchlaufen(tabelle.rechtwinklig345);
+            await browser.antippen('#nochmal');
+            await warten((z) => z.bildschirm === frage1 && !z.beendet, 'started again');
+            // The cursor is brought into sight a frame after the screen changed.
+            const stand = () => browser.ausfuehren(() => {
+                const r = document.getElementById('tasten').getBoundingClientRect();
+                return [document.activeElement?.id ?? '', r.top >= 0 && r.bottom <= innerHeight];
+            });
+            let [fokus, imBlick] = [];
+            await wartenAuf(async () => {
+                [fokus, imBlick] = await stand();
+                return fokus === 'tasten' && imBlick;
+            }, 'brought the new prompt into sight').catch(() => {});
+            return [fokus === 'tasten' && imBlick, `the focus is on "${fokus}", the new prompt in sight: ${imBlick}`];
+        } },
+        // No violation that axe-core finds, at the first prompt and after the verdict.
+        axeOhneVerstoss: { schritt: async () => {
+            await oeffnen();
+            await browser.einfuegen(AXE);
+            const vorher = await browser.ausfuehren(PRUEFEN_MIT_AXE);
+            await durchlaufen(tabelle.rechtwinklig345);
+            const nachher = await browser.ausfuehren(PRUEFEN_MIT_AXE);
+            return [vorher.length === 0 && nachher.length === 0, `at the first prompt ${JSON.stringify(vorher)}, after the verdict ${JSON.stringify(nachher)}`];
+        } },
+        // The page's heading; the licenses, once opened, each under its heading and marked in its language
+        // for a screen reader's voice: English, but the program's German notes of what is inside it.
+        ueberschriftUndEnglisch: { schritt: async () => {
+            await oeffnen();
+            await browser.antippen('summary');
+            await wartenAuf(() => browser.ausfuehren(() => document.querySelectorAll('footer pre').length > 0), 'showed the licenses').catch(() => {});
+            const [ueberschrift, lizenzen, englisch, deutsch, ueberschriften] = await browser.ausfuehren(() => [
+                document.querySelector('h1')?.textContent ?? '', document.querySelectorAll('footer pre').length,
+                document.querySelectorAll('footer pre[lang="en"]').length,
+                [...document.querySelectorAll('footer pre[lang="de"]')].map((p) => p.previousElementSibling?.textContent),
+                document.querySelectorAll('footer h2').length]);
+            return [ueberschrift !== '' && lizenzen > 1 && englisch === lizenzen - 1 && deutsch.join() === 'BIBLIOTHEKEN.txt' &&
+                ueberschriften === lizenzen,
+            `h1 ${JSON.stringify(ueberschrift)}; ${lizenzen} licenses, ${englisch} marked English, German: ${JSON.stringify(deutsch)}, ` +
+                `${ueberschriften} headings`];
+        } },
+        // The keyboard goes to the console when the page opens and when it is tapped; on a touch screen a
+        // hint says to tap until then, elsewhere none stands.
+        tastaturBeimOeffnen: { schritt: async () => {
+            await oeffnen();
+            const { fokus } = await tastatur();
+            return [fokus === 'tasten', `the focus is on "${fokus}"`];
+        } },
+        hinweisZumAntippen: { schritt: async () => {
+            await oeffnen();
+            const { hinweis } = await tastatur();
+            return [hinweis === beruehrbar, `a touch screen: ${beruehrbar}; the hint to tap shown: ${hinweis}`];
+        } },
+        // A tap anywhere on the page that is not another control gives the console the keyboard: into the
+        // console, on the hint, on the page's foot. The hint stands right under the prompt, and goes once
+        // the keyboard is used.
+        tastaturBeimAntippenUeberall: { schritt: async () => {
+            await oeffnen();
+            const getippt = [await ausserhalb('#bildschirm'), await ausserhalb('#rest'), await ausserhalb('footer p'),
+                ...beruehrbar ? [await ausserhalb('#antippen')] : []];
+            return [getippt.every((f) => f === 'tasten'), `the focus after each tap: ${JSON.stringify(getippt)}`];
+        } },
+        // And no spot of the window, edge to edge, where a tap meets none of those.
+        antippenUeberallImFenster: { schritt: async () => {
+            await oeffnen();
+            const unbedeckt = await browser.ausfuehren(() => {
+                const punkte = [];
+                for (let x = 1; x < innerWidth; x += innerWidth / 12) {
+                    for (let y = 1; y < innerHeight; y += innerHeight / 12) {
+                        if (!document.elementFromPoint(x, y)?.closest('#konsole, #rest, footer')) {
+                            punkte.push([Math.round(x), Math.round(y), document.elementFromPoint(x, y)?.tagName]);
+                        }
+                    }
+                }
+                return punkte;
+            });
+            return [unbedeckt.length === 0, `spots where a tap meets nothing of the console's: ${JSON.stringify(unbedeckt.slice(0, 8))}`];
+        } },
+        hinweisUnterDerFrageBisZumTippen: { wo: beruehrbar, schritt: async () => {
+            await oeffnen();
+            const abstand = await browser.ausfuehren(() => document.getElementById('antippen').getBoundingClientRect().top -
+                document.getElementById('tasten').getBoundingClientRect().bottom);
+            await browser.tippen('3');
+            await browser.tippen('\b');
+            const danach = await tastatur();
+            return [abstand >= 0 && abstand < 32 && !danach.hinweis, `${abstand} px under the cursor; shown after a key: ${danach.hinweis}`];
+        } },
+        // Space and Return on the licenses' control are the control's: the console neither takes them (their
+        // default, opening and closing the licenses, is left to the browser) nor types them.
+        tastenFuerDieLizenzen: { schritt: async () => {
+            await oeffnen();
+            await browser.ausfuehren(() => {
+                window.genommen = [];
+                window.addEventListener('keydown', (e) => e.defaultPrevented && window.genommen.push(e.key));
+                document.querySelector('summary').focus();
+            });
+            await browser.tippen(' ');
+            await browser.tippen('\n');
+            const z = await zustand();
+            const [genommen, zeile] = await browser.ausfuehren(() => [window.genommen, document.getElementById('zeile').textContent]);
+            return [genommen.length === 0 && z.bildschirm === frage1 && zeile === '',
+                `the console took ${JSON.stringify(genommen)} and shows ${JSON.stringify(z.bildschirm + zeile)}`];
+        } },
+        ...Object.fromEntries(MASSE.map(([zeile, messen]) => [zeile, { schritt: async () => {
             await oeffnen();
             return browser.ausfuehren(messen);
-        });
-    }
-    // Dark, light and forced colours as the device is set, where the driver can set it: every text at
-    // 4.5:1 or more; under forced colours the cursor a block in the system's text colour. A screenshot
-    // of each is left beside the test's output.
-    if (browser.medien) {
-        for (const [art, merkmale] of [['dunkel', [{ name: 'prefers-color-scheme', value: 'dark' }]],
+        } }])),
+        // Dark, light and forced colours as the device is set, where the driver can set it: every text at
+        // 4.5:1 or more; under forced colours the cursor a block in the system's text colour. A screenshot
+        // of each is left beside the test's output.
+        ...Object.fromEntries([['dunkel', [{ name: 'prefers-color-scheme', value: 'dark' }]],
             ['hell', [{ name: 'prefers-color-scheme', value: 'light' }]],
-            ['hoherKontrast', [{ name: 'forced-colors', value: 'active' }]]]) {
-            await pruefen(`farben_${art}`, async () => {
+            ['hoherKontrast', [{ name: 'forced-colors', value: 'active' }]]]
+            .map(([art, merkmale]) => [`farben_${art}`, { wo: Boolean(browser.medien), schritt: async () => {
                 await oeffnen();
                 // (The device's setting back as it was, whatever the row met: the rows after it run in it.)
                 let farben;
@@ -865,11 +864,8 @@ try {
                 const cursorGut = art !== 'hoherKontrast' || (farben.cursor.farbe === farben.cursor.text && farben.cursor.breite >= 5);
                 return [schwach.length === 0 && cursorGut,
                     `below 4.5:1 ${JSON.stringify(schwach)}; the cursor ${JSON.stringify(farben.cursor)}`];
-            });
-        }
-    }
-    if (browser.druck) {
-        await pruefen('druckDunkelAufWeiss', async () => {
+            } }])),
+        druckDunkelAufWeiss: { wo: Boolean(browser.druck), schritt: async () => {
             await oeffnen();
             let druck;
             try {
@@ -882,11 +878,9 @@ try {
                 await browser.druck(null);
             }
             return [druck === 'rgb(255, 255, 255) rgb(0, 0, 0) none none', druck];
-        });
-    }
-    // An on-screen keyboard that opens leaves less of the page in sight: the cursor stays in it.
-    if (bildschirmGroesse) {
-        await pruefen('cursorBleibtImBlick', async () => {
+        } },
+        // An on-screen keyboard that opens leaves less of the page in sight: the cursor stays in it.
+        cursorBleibtImBlick: { wo: Boolean(bildschirmGroesse), schritt: async () => {
             await oeffnen();
             await browser.ausfuehren(() => {
                 document.getElementById('frueher').style.minHeight = '3000px';
@@ -906,117 +900,123 @@ try {
                 await browser.groesse(bildschirmGroesse);
             }
             return [lage.oben >= 0 && lage.unten <= lage.sicht + 1, `the cursor at ${lage.oben} to ${lage.unten} px, in sight 0 to ${lage.sicht}`];
-        });
-    }
-    // A tap on the foot anywhere but on its controls and the licenses' text gives the console the
-    // keyboard, its gaps between the lines too.
-    await pruefen('antippenImFussUeberall', async () => {
-        await oeffnen();
-        const verfehlt = await browser.ausfuehren(() => {
-            const feld = document.getElementById('tasten');
-            const fuss = document.querySelector('footer');
-            fuss.scrollIntoView({ block: 'end' });
-            const r = fuss.getBoundingClientRect();
-            const punkte = [];
-            for (let x = r.left + 1; x < r.right; x += r.width / 24) {
-                for (let y = Math.max(r.top, 0) + 1; y < Math.min(r.bottom, innerHeight); y += 4) {
-                    const ziel = document.elementFromPoint(x, y);
-                    if (!ziel || ziel.closest('a, button, summary, #lizenzen > :not(summary)')) {
-                        continue;
-                    }
-                    feld.blur();
-                    ziel.dispatchEvent(new MouseEvent('click', { bubbles: true, clientX: x, clientY: y }));
-                    if (document.activeElement !== feld) {
-                        punkte.push([Math.round(x), Math.round(y), ziel.tagName]);
+        } },
+        // A tap on the foot anywhere but on its controls and the licenses' text gives the console the
+        // keyboard, its gaps between the lines too.
+        antippenImFussUeberall: { schritt: async () => {
+            await oeffnen();
+            const verfehlt = await browser.ausfuehren(() => {
+                const feld = document.getElementById('tasten');
+                const fuss = document.querySelector('footer');
+                fuss.scrollIntoView({ block: 'end' });
+                const r = fuss.getBoundingClientRect();
+                const punkte = [];
+                for (let x = r.left + 1; x < r.right; x += r.width / 24) {
+                    for (let y = Math.max(r.top, 0) + 1; y < Math.min(r.bottom, innerHeight); y += 4) {
+                        const ziel = document.elementFromPoint(x, y);
+                        if (!ziel || ziel.closest('a, button, summary, #lizenzen > :not(summary)')) {
+                            continue;
+                        }
+                        feld.blur();
+                        ziel.dispatchEvent(new MouseEvent('click', { bubbles: true, clientX: x, clientY: y }));
+                        if (document.activeElement !== feld) {
+                            punkte.push([Math.round(x), Math.round(y), ziel.tagName]);
+                        }
                     }
                 }
-            }
-            return punkte;
-        });
-        return [verfehlt.length === 0, `spots of the foot where a tap gives no keyboard: ${JSON.stringify(verfehlt.slice(0, 8))}`];
-    });
-    // "Neu starten" clicked twice at once: one new run, the run before once above it.
-    await pruefen('neustartZweimalGeklickt', async () => {
-        await oeffnen();
-        await durchlaufen(tabelle.rechtwinklig345);
-        await browser.ausfuehren(() => {
-            document.getElementById('nochmal').click();
-            document.getElementById('nochmal').click();
-        });
-        const z = await durchlaufen(tabelle.gleichseitig);
-        const davor = `${tabelle.rechtwinklig345.erwartet}[${ENDE}]\n`;
-        const warum = z.frueher === davor ? gezeigt(tabelle.gleichseitig, z) : `the runs before: ${unterschied(davor, z.frueher)}`;
-        return [warum === null, warum];
-    });
-    // "Neu starten" and an answer in the same moment, before the new run has started: the answer stands
-    // after the new run's first prompt, and is the first side.
-    await pruefen('neustartUndAntwortZugleich', async () => {
-        await oeffnen();
-        await durchlaufen(tabelle.rechtwinklig345);
-        await browser.ausfuehren(() => {
-            document.getElementById('nochmal').click();
-            for (const key of ['3', 'Enter']) {
-                document.getElementById('tasten').dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
-            }
-        });
-        const z = await warten((x) => x.bildschirm.endsWith(frage2), 'asked for the second side');
-        return [z.bildschirm === `${frage1}3\n${frage2}`, `the new run shows ${JSON.stringify(z.bildschirm)}`];
-    });
-    // Started again, ended with Ctrl+C and started again in the same moment: each run's screen stands
-    // once above the third run, in its order.
-    await pruefen('neustartStrgCNeustartZugleich', async () => {
-        await oeffnen();
-        await durchlaufen(tabelle.rechtwinklig345);
-        await browser.ausfuehren(() => {
-            document.getElementById('nochmal').click();
-            document.getElementById('tasten').dispatchEvent(new KeyboardEvent('keydown', { key: 'c', ctrlKey: true, bubbles: true, cancelable: true }));
-            document.getElementById('nochmal').click();
-        });
-        const z = await warten((x) => x.bildschirm === frage1 && !x.beendet, 'started again');
-        const davor = `${tabelle.rechtwinklig345.erwartet}[${ENDE}]\n${frage1}^C[Das Programm ist mit Strg+C abgebrochen.]\n`;
-        return [z.frueher === davor, `the runs before: ${unterschied(davor, z.frueher)}`];
-    });
-    // Started again, ended with Ctrl+C 200 ms later and started again: the end's block beside the third
-    // run's field stays its whole time from the second restart on (the first restart's timer is gone).
-    await pruefen('neustartStrgCNeustartEndeBleibt', async () => {
-        await oeffnen();
-        await durchlaufen(tabelle.rechtwinklig345);
-        const geblieben = await browser.ausfuehren(() => new Promise((fertig) => {
-            const nochmal = document.getElementById('nochmal');
-            const ende = document.getElementById('ende');
-            nochmal.click();
-            setTimeout(() => {
-                document.getElementById('tasten').dispatchEvent(new KeyboardEvent('keydown', { key: 'c', ctrlKey: true, bubbles: true, cancelable: true }));
-                nochmal.click();
-                const beginn = performance.now();
-                const blick = () => (ende.hidden ? fertig(performance.now() - beginn) : requestAnimationFrame(blick));
-                blick();
-            }, 200);
-        }));
-        return [geblieben >= 390, `the end's block went ${Math.round(geblieben)} ms after the second restart, not 400`];
-    });
-    // At 400 % zoom of a computer's window (320 x 256 CSS px) the verdict and the end's notice are in
-    // sight together at the end, where the engine's window can be that small.
-    await browser.groesse({ width: 320, height: 256 });
-    if (await browser.ausfuehren(() => innerWidth <= 320 && innerHeight <= 256)) {
-        await pruefen('urteilUndEndeBei400Prozent', async () => {
+                return punkte;
+            });
+            return [verfehlt.length === 0, `spots of the foot where a tap gives no keyboard: ${JSON.stringify(verfehlt.slice(0, 8))}`];
+        } },
+        // "Neu starten" clicked twice at once: one new run, the run before once above it.
+        neustartZweimalGeklickt: { schritt: async () => {
             await oeffnen();
             await durchlaufen(tabelle.rechtwinklig345);
-            const [urteilOben, endeUnten, hoehe] = await browser.ausfuehren(() => {
-                const texte = document.createTreeWalker(document.getElementById('bildschirm'), NodeFilter.SHOW_TEXT);
-                let text = texte.nextNode();
-                while (!text.data.includes('ist rechtwinklig')) {
-                    text = texte.nextNode();
-                }
-                const stelle = document.createRange();
-                stelle.setStart(text, text.data.indexOf('ist rechtwinklig'));
-                stelle.setEnd(text, text.data.indexOf('ist rechtwinklig') + 1);
-                return [stelle.getBoundingClientRect().top, document.getElementById('endeText').getBoundingClientRect().bottom, innerHeight];
+            await browser.ausfuehren(() => {
+                document.getElementById('nochmal').click();
+                document.getElementById('nochmal').click();
             });
-            return [urteilOben >= 0 && endeUnten <= hoehe + 1, `the verdict's top at ${urteilOben} px, the end's notice's bottom at ${endeUnten} px of ${hoehe}`];
-        });
+            const z = await durchlaufen(tabelle.gleichseitig);
+            const davor = `${tabelle.rechtwinklig345.erwartet}[${ENDE}]\n`;
+            const warum = z.frueher === davor ? gezeigt(tabelle.gleichseitig, z) : `the runs before: ${unterschied(davor, z.frueher)}`;
+            return [warum === null, warum];
+        } },
+        // "Neu starten" and an answer in the same moment, before the new run has started: the answer stands
+        // after the new run's first prompt, and is the first side.
+        neustartUndAntwortZugleich: { schritt: async () => {
+            await oeffnen();
+            await durchlaufen(tabelle.rechtwinklig345);
+            await browser.ausfuehren(() => {
+                document.getElementById('nochmal').click();
+                for (const key of ['3', 'Enter']) {
+                    document.getElementById('tasten').dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+                }
+            });
+            const z = await warten((x) => x.bildschirm.endsWith(frage2), 'asked for the second side');
+            return [z.bildschirm === `${frage1}3\n${frage2}`, `the new run shows ${JSON.stringify(z.bildschirm)}`];
+        } },
+        // Started again, ended with Ctrl+C and started again in the same moment: each run's screen stands
+        // once above the third run, in its order.
+        neustartStrgCNeustartZugleich: { schritt: async () => {
+            await oeffnen();
+            await durchlaufen(tabelle.rechtwinklig345);
+            await browser.ausfuehren(() => {
+                document.getElementById('nochmal').click();
+                document.getElementById('tasten').dispatchEvent(new KeyboardEvent('keydown', { key: 'c', ctrlKey: true, bubbles: true, cancelable: true }));
+                document.getElementById('nochmal').click();
+            });
+            const z = await warten((x) => x.bildschirm === frage1 && !x.beendet, 'started again');
+            const davor = `${tabelle.rechtwinklig345.erwartet}[${ENDE}]\n${frage1}^C[Das Programm ist mit Strg+C abgebrochen.]\n`;
+            return [z.frueher === davor, `the runs before: ${unterschied(davor, z.frueher)}`];
+        } },
+        // Started again, ended with Ctrl+C 200 ms later and started again: the end's block beside the third
+        // run's field stays its whole time from the second restart on (the first restart's timer is gone).
+        neustartStrgCNeustartEndeBleibt: { schritt: async () => {
+            await oeffnen();
+            await durchlaufen(tabelle.rechtwinklig345);
+            const geblieben = await browser.ausfuehren(() => new Promise((fertig) => {
+                const nochmal = document.getElementById('nochmal');
+                const ende = document.getElementById('ende');
+                nochmal.click();
+                setTimeout(() => {
+                    document.getElementById('tasten').dispatchEvent(new KeyboardEvent('keydown', { key: 'c', ctrlKey: true, bubbles: true, cancelable: true }));
+                    nochmal.click();
+                    const beginn = performance.now();
+                    const blick = () => (ende.hidden ? fertig(performance.now() - beginn) : requestAnimationFrame(blick));
+                    blick();
+                }, 200);
+            }));
+            return [geblieben >= 390, `the end's block went ${Math.round(geblieben)} ms after the second restart, not 400`];
+        } },
+        // At 400 % zoom of a computer's window (320 x 256 CSS px) the verdict and the end's notice are in
+        // sight together at the end, where the engine's window can be that small.
+        urteilUndEndeBei400Prozent: { wo: winzig, schritt: async () => {
+            try {
+                await browser.groesse({ width: 320, height: 256 });
+                await oeffnen();
+                await durchlaufen(tabelle.rechtwinklig345);
+                const [urteilOben, endeUnten, hoehe] = await browser.ausfuehren(() => {
+                    const texte = document.createTreeWalker(document.getElementById('bildschirm'), NodeFilter.SHOW_TEXT);
+                    let text = texte.nextNode();
+                    while (!text.data.includes('ist rechtwinklig')) {
+                        text = texte.nextNode();
+                    }
+                    const stelle = document.createRange();
+                    stelle.setStart(text, text.data.indexOf('ist rechtwinklig'));
+                    stelle.setEnd(text, text.data.indexOf('ist rechtwinklig') + 1);
+                    return [stelle.getBoundingClientRect().top, document.getElementById('endeText').getBoundingClientRect().bottom, innerHeight];
+                });
+                return [urteilOben >= 0 && endeUnten <= hoehe + 1, `the verdict's top at ${urteilOben} px, the end's notice's bottom at ${endeUnten} px of ${hoehe}`];
+            } finally {
+                await browser.groesse(normal);
+            }
+        } },
+    };
+    for (const [reihe, { wo = true, schritt }] of Object.entries(REIHEN)) {
+        if (wo) {
+            await pruefen(reihe, schritt);
+        }
     }
-    await browser.groesse(bildschirmGroesse ?? { width: 800, height: 600 });
     // (Where --nur named no row of this run, no page was opened: ende says so.)
     if (ladungen > 0) {
         urteil('keinFehler', browser.fehler.length === 0 && (await fehlerNach(null)) === null,
