@@ -53,8 +53,10 @@ SCHRITTE = [
     ("urteilUeberDemEnde", ["Up"] * 9, [r"^ist rechtwinklig$", r"^gedrueckt werden\.$"], [r"Seite: 3 Laenge"]),
     ("wiederZumKnopf", ["Tab"], [r"Neu starten"], []),
     # Keys at once after the Return on "Neu starten", as a practised listener types: each reaches the
-    # new run, and no question is heard as if an answer were taken that was not.
-    ("sofortGetippt", ["Return", "3"], [r"Eingabe: Antwort tippen, dann Return", r"^3$"], [r"heading", r"Überschrift"], 0.05),
+    # new run, the first question is heard, and no question is heard as if an answer were taken that
+    # was not.
+    ("sofortGetippt", ["Return", "3"], [r"Eingabe: Antwort tippen, dann Return", r"^3$", r"^Laenge der ersten Seite:$"],
+     [r"heading", r"Überschrift"], 0.05),
     ("sofortGetipptGenommen", ["Return", "4", "Return", "5", "Return"], [r"^Laenge der zweiten Seite:$", r"^ist rechtwinklig"],
      [r"positiv", r"ersten Seite"]),
     # Right after the verdict is said, line by line up from the end's notice: the verdict is met once.

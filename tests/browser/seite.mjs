@@ -575,6 +575,19 @@ try {
             const warum = gezeigt(tabelle.gleichseitig, z);
             return [warum === null, warum];
         } },
+        // Each run begins with a heading for a screen reader, the one that goes on last and named so.
+        laeufeMitUeberschrift: { schritt: async () => {
+            await oeffnen();
+            await durchlaufen(tabelle.rechtwinklig345);
+            await browser.antippen('#nochmal');
+            await durchlaufen(tabelle.gleichseitig);
+            await browser.antippen('#nochmal');
+            await warten((z) => z.bildschirm === frage1 && !z.beendet, 'started again');
+            const titel = await browser.ausfuehren(() => [...document.querySelectorAll('h1, h2:not([hidden])')]
+                .filter((h) => !h.closest('footer')).map((h) => `${h.tagName} ${h.textContent}`));
+            const soll = ['H1 Seitenprüfung', 'H2 Lauf 1', 'H2 Lauf 2', 'H2 Lauf 3, der jetzige'];
+            return [JSON.stringify(titel) === JSON.stringify(soll), `the headings: ${JSON.stringify(titel)}`];
+        } },
         // "Neu starten" tapped, or Return on it, and an answer typed at once: the field has the focus within
         // the click, so that Safari opens its keyboard for the tap; on a touch screen the hint to tap shows
         // again; and every key reaches the new run.
