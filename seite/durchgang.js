@@ -13,8 +13,9 @@ import { zeilendisziplin } from './zeilendisziplin.js';
 //                        puts TEXT on the screen, before the line being typed: the program's output
 //                        (VOM_PROGRAMM true), of which the pieces to announce are made, or the echo
 //     vorabStreichen(N)  takes the last N characters of what stood there already off the screen again
-//     ansagen(TEXT)      one piece for a screen reader: what the program wrote from its start, or from
-//                        the line it was handed, until it waits for the next line or ends
+//     ansagen(TEXT, LEER) one piece for a screen reader: what the program wrote from its start, or from
+//                        the line it was handed, until it waits for the next line or ends; LEER where
+//                        that line was one empty answer (Return or Ctrl+D on nothing typed)
 //     beendet()          once, at the end
 //     starter            what runs the program, as programmStarten (lauf.js) does, which it is where
 //                        none is given (a test gives a program of its own)
@@ -24,7 +25,12 @@ import { zeilendisziplin } from './zeilendisziplin.js';
 //   goes on, then how it ended: { status } or { fehler } as programmStarten gives them, or
 //   { unterbrochen: true }.
 export function durchgangBeginnen({ vorab, schreiben, vorabStreichen, ansagen, beendet, starter = programmStarten }) {
-    const leitung = zeilendisziplin((text) => schreiben(text, false));
+    // What was echoed since the last piece: each line handed over ('\n' or '' where it was empty), or ^C.
+    let uebergeben = [];
+    const leitung = zeilendisziplin((text) => {
+        uebergeben.push(text);
+        schreiben(text, false);
+    });
     const dekodierer = new TextDecoder();
     let vorabRest = vorab;
     let stueck = '';
@@ -40,9 +46,10 @@ export function durchgangBeginnen({ vorab, schreiben, vorabStreichen, ansagen, b
     };
     const abschliessen = () => {
         if (stueck) {
-            ansagen(stueck);
+            ansagen(stueck, uebergeben.length === 1 && ['\n', ''].includes(uebergeben[0]));
             stueck = '';
         }
+        uebergeben = [];
     };
     // The program's own output is checked against what stands already; where the two differ, the
     // program's stands.

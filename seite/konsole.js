@@ -31,7 +31,12 @@ const freigeben = () => {
     stuecke.gesagt = [];
     ansage.replaceChildren();
 };
-const ansagen = (text) => {
+// An empty answer shows as nothing on the screen; a screen reader says so before what follows, for a
+// digit that the screen reader kept for itself (Orca takes a key that comes with no pause after the
+// Return on "Neu starten" as one of its own) would otherwise leave the listener nothing to tell that the
+// answer went empty.
+const LEER = 'Leere Antwort.';
+const ansagen = (text, leer) => {
     freigeben();
     stuecke.gesagt = stuecke.ungesagt;
     stuecke.ungesagt = [];
@@ -39,7 +44,9 @@ const ansagen = (text) => {
     // (its line breaks as elements: Orca reads a line that ends in a line feed character, up from the
     // line after it, twice in Chromium)
     const absatz = document.createElement('p');
-    text.split('\n').forEach((zeile, i) => absatz.append(...(i ? [document.createElement('br')] : []), zeile));
+    (leer ? `${LEER}\n${text}` : text)
+        .split('\n')
+        .forEach((zeile, i) => absatz.append(...(i ? [document.createElement('br')] : []), zeile));
     ansage.append(absatz);
 };
 // The program's text, in an element of its own on the screen, which a piece hides while it is said.

@@ -41,22 +41,30 @@ SCHRITTE = [
     ("zumKnopf", ["Tab"], [r"Neu starten"], []),
     ("neuGestartet", ["Return"], [r"Eingabe: Antwort tippen, dann Return", r"^Focus mode$", r"^Laenge der ersten Seite:$"],
      [r"rechtwinklig", r"beendet"]),
+    # In Orca's browse mode (Orca+A) a digit is Orca's own, the key of a heading (Orca echoes the key as
+    # well), and does not reach the field (the first answer read back below is 3); Orca+A once more
+    # gives the field its keys again.
+    ("imLesemodus", ["Insert+a"], [r"^Browse mode$"], []),
+    ("zifferImLesemodus", ["3"], [r"^No more headings at level 3\.$"], []),
+    ("wiederImEingabemodus", ["Insert+a"], [r"^Focus mode$"], []),
     ("getipptNachDemNeustart", ["3"], [r"^3$"], [r"heading", r"Überschrift"]),
     ("zweiteFrageNachDemNeustart", ["Return"], [r"^Laenge der zweiten Seite:$"], [r"ersten Seite"]),
     # The answer read back as one line: Up in the field says the line it is on, the answer whole.
     ("zweiZiffernAlsZeile", ["3", "4", "Up"], [r"^3$", r"^4$", r"^34$"], []),
-    ("zweiZiffernGeloescht", ["BackSpace", "BackSpace", "4", "Return", "5", "Return"],
-     [r"^ist rechtwinklig\s+Damit"], []),
+    # Erased and handed over empty: the listener hears that the answer went empty, then the next question.
+    ("leereAntwort", ["BackSpace", "BackSpace", "Return"], [r"^Leere Antwort\.", r"Laenge der dritten Seite:$"], []),
+    ("urteilNachDerLeerenAntwort", ["5", "Return"], [r"^Alle Seitenlaengen muessen positiv sein!\s+Damit"], [r"Leere"]),
     ("zweitesEnde", ["Return"], [r"^Das Programm ist beendet\.$"], [r"rechtwinklig", r"Seite:"]),
     # From the end's notice up, line by line, the verdict comes within its own lines (and the live
     # region's, empty once its pieces are said): the dialogue stands once in the page.
-    ("urteilUeberDemEnde", ["Up"] * 9, [r"^ist rechtwinklig$", r"^gedrueckt werden\.$"], [r"Seite: 3 Laenge"]),
+    ("urteilUeberDemEnde", ["Up"] * 10,
+     [r"^Alle Seitenlaengen muessen positiv sein!$", r"^gedrueckt werden\.$", r"^Laenge der ersten Seite: 3$"],
+     [r"Seite: 3 Laenge"]),
     ("wiederZumKnopf", ["Tab"], [r"Neu starten"], []),
     # Keys at once after the Return on "Neu starten", as a practised listener types: each reaches the
-    # new run, the first question is heard, and no question is heard as if an answer were taken that
-    # was not.
-    ("sofortGetippt", ["Return", "3"], [r"Eingabe: Antwort tippen, dann Return", r"^3$", r"^Laenge der ersten Seite:$"],
-     [r"heading", r"Überschrift"], 0.05),
+    # new run, and no question is heard as if an answer were taken that was not. (The first question
+    # may go unsaid: Orca drops what a live region told it less than 100 ms before a key.)
+    ("sofortGetippt", ["Return", "3"], [r"Eingabe: Antwort tippen, dann Return", r"^3$"], [r"heading", r"Überschrift"], 0.05),
     ("sofortGetipptGenommen", ["Return", "4", "Return", "5", "Return"], [r"^Laenge der zweiten Seite:$", r"^ist rechtwinklig"],
      [r"positiv", r"ersten Seite"]),
     # Right after the verdict is said, line by line up from the end's notice: the verdict is met once.

@@ -686,6 +686,16 @@ try {
             return [JSON.stringify(stuecke) === JSON.stringify(soll) && live === '',
                 `the live region holds ${JSON.stringify(stuecke)}; the screen's role and aria-live: ${JSON.stringify(live)}`];
         } },
+        // An empty answer shows as nothing on the screen; a screen reader hears that it went empty before
+        // what follows. An answer that the program refuses is heard as it was typed.
+        leereAntwortWirdGesagt: { schritt: async () => {
+            await oeffnen();
+            const fall = tabelle.unbrauchbareAntworten;
+            const warum = gezeigt(fall, await durchlaufen(fall));
+            const stuecke = await browser.ausfuehren(() => window.angesagt);
+            const soll = [frage1, frage2, frage3, `Leere Antwort.\nAlle Seitenlaengen muessen positiv sein!\n${hinweis}`];
+            return [!warum && JSON.stringify(stuecke) === JSON.stringify(soll), `${warum}; the live region holds ${JSON.stringify(stuecke)}`];
+        } },
         antwortImFeld: { schritt: async () => {
             await oeffnen();
             for (const zeichen of '34\b') {

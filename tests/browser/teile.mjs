@@ -61,24 +61,27 @@ for (const [name, art, soll] of EINGABEN) {
 }
 
 // A run in the console, with a program of the test's own that writes the pieces given when it starts,
-// and then waits.
-const durchgang = (schreibt) => {
+// and then the answer given (if any) to each line handed over.
+const durchgang = (schreibt, antwort) => {
     const gestartet = [];
     const starter = (modul, { ausgeben }) => {
         gestartet.push(modul);
         schreibt.forEach((text) => ausgeben(new TextEncoder().encode(text)));
-        return { weiter: () => {}, abbrechen: () => {} };
+        return { weiter: () => antwort && ausgeben(new TextEncoder().encode(antwort)), abbrechen: () => {} };
     };
     return { durchgangBeginnen: (mehr) => durchgangBeginnen({ ...mehr, starter }), gestartet };
 };
-const beobachtet = (vorab, schreibt) => {
-    const { durchgangBeginnen, gestartet } = durchgang(schreibt);
-    const was = { geschrieben: [], gestrichen: [], angesagt: [], beendet: 0, gestartet };
+const beobachtet = (vorab, schreibt, antwort = '') => {
+    const { durchgangBeginnen, gestartet } = durchgang(schreibt, antwort);
+    const was = { geschrieben: [], gestrichen: [], angesagt: [], leer: [], beendet: 0, gestartet };
     was.lauf = durchgangBeginnen({
         vorab,
         schreiben: (text) => was.geschrieben.push(text),
         vorabStreichen: (anzahl) => was.gestrichen.push(anzahl),
-        ansagen: (text) => was.angesagt.push(text),
+        ansagen: (text, leer) => {
+            was.angesagt.push(text);
+            was.leer.push(leer);
+        },
         beendet: () => was.beendet++,
     });
     return was;
@@ -97,6 +100,26 @@ for (const [name, vorab, schreibt, geschrieben, gestrichen] of VORAB) {
         const was = beobachtet(vorab, schreibt);
         was.lauf.starten('modul');
         gleich([was.geschrieben, was.gestrichen, was.angesagt], [geschrieben, gestrichen, [schreibt.join('')]]);
+    });
+}
+// Whether the piece after the keys follows one empty answer: [name, the keys, whether it does]. A blank
+// is an answer; two lines at once are not one.
+const LEER = [
+    ['leereAntwort', (lauf) => lauf.tippen('\n'), true],
+    ['antwort', (lauf) => lauf.tippen('3\n'), false],
+    ['geloeschtDannReturn', (lauf) => [lauf.tippen('3'), lauf.loeschen(), lauf.tippen('\n')], true],
+    ['eingabeEndeOhneText', (lauf) => lauf.eingabeEnde(), true],
+    ['eingabeEndeNachText', (lauf) => [lauf.tippen('3'), lauf.eingabeEnde()], false],
+    ['leerzeichenDannReturn', (lauf) => lauf.tippen(' \n'), false],
+    ['zweiLeereZeilenEingefuegt', (lauf) => lauf.tippen('\n\n'), false],
+    ['nachEinerAntwortLeer', (lauf) => [lauf.tippen('3\n'), lauf.tippen('\n')], true],
+];
+for (const [name, tasten, leer] of LEER) {
+    test(name, () => {
+        const was = beobachtet('', ['Frage: '], 'Weiter: ');
+        was.lauf.starten('modul');
+        tasten(was.lauf);
+        gleich([was.angesagt.at(-1), was.leer.at(-1), was.leer.slice(0, -1).includes(true)], ['Weiter: ', leer, false]);
     });
 }
 // Started once: the module that comes after a restart has started the run already starts nothing more.
